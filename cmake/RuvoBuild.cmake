@@ -1,0 +1,84 @@
+# Build settings shared by every target, and the helpers that declare tests,
+# fuzz targets and benchmarks.
+
+if(WIN32)
+  set(TANSY_PLATFORM_DIR win32)
+  # Wide-character Win32 calls only; nothing of the ANSI side.
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+else()
+  set(TANSY_PLATFORM_DIR posix)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(TANSY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TANSY_FUZZ)
+  # Coverage for the fuzzers reaches into every library they link.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Boost is header-only here (numeric_cast). The mingw builds must not see the
+# host's /usr/include, so they get a folder that holds only a link to Boost.
+find_path(TANSY_BOOST_DIR boost/numeric/conversion/cast.hpp
+  PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(NOT TANSY_BOOST_DIR)
+  message(FATAL_ERROR "Boost headers not found (run scripts/setup)")
+endif()
+if(CMAKE_CROSSCOMPILING)
+  set(_boost_shim ${CMAKE_BINARY_DIR}/boost-include)
+  file(MAKE_DIRECTORY ${_boost_shim})
+  file(CREATE_LINK ${TANSY_BOOST_DIR}/boost ${_boost_shim}/boost SYMBOLIC)
+  add_library(boost_headers INTERFACE)
+  target_include_directories(boost_headers SYSTEM INTERFACE ${_boost_shim})
+else()
+  add_library(boost_headers INTERFACE)
+  target_include_directories(boost_headers SYSTEM INTERFACE ${TANSY_BOOST_DIR})
+endif()
+
+# GoogleTest: the system package natively; for mingw, built from the sources
+# that Debian's googletest package installs.
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+set(TANSY_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+file(MAKE_DIRECTORY ${TANSY_TEST_RESULTS})
+
+# tansy_add_test(name SOURCES a.cpp ... LIBS lib ...)
+# One test program, registered as one CTest test; the per-case results go to
+# test-results/<name>.xml, which scripts/test counts.
+function(tansy_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${TANSY_TEST_RESULTS}/${name}.xml)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tansy_add_fuzzer(name SOURCES a.cpp ... LIBS lib ...)
+function(tansy_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TANSY_FUZZERS ${name})
+endfunction()
+
+# tansy_add_bench(name SOURCES a.cpp ... LIBS lib ...)
+function(tansy_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

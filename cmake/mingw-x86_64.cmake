@@ -1,0 +1,3 @@
+# Cross-compiling to 64-bit Windows.
+set(TANSY_MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

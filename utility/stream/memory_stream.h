@@ -1,0 +1,48 @@
+// Streams over bytes in memory: the filters' callback data, standard input
+// read whole, and test fixtures.
+#ifndef TANSY_UTILITY_STREAM_MEMORY_STREAM_H
+#define TANSY_UTILITY_STREAM_MEMORY_STREAM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "utility/stream/input_stream.h"
+#include "utility/stream/output_stream.h"
+
+namespace tansy {
+
+class MemoryInputStream : public InputStream {
+ public:
+  // The bytes are copied. With knownSize false, available() answers
+  // unknownSize, as a pipe would.
+  explicit MemoryInputStream(std::string_view bytes, bool knownSize = true);
+
+  std::size_t read(void* buffer, std::size_t n) override;
+  std::uint32_t available() override;
+
+  std::size_t position() const { return position_; }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  bool knownSize_;
+};
+
+class MemoryOutputStream : public OutputStream {
+ public:
+  void write(const void* buffer, std::size_t n) override;
+  void flush() override;
+
+  const std::string& bytes() const { return bytes_; }
+  std::size_t flushCount() const { return flushCount_; }
+
+ private:
+  std::string bytes_;
+  std::size_t flushCount_ = 0;
+};
+
+}  // namespace tansy
+
+#endif
