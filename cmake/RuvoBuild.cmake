@@ -67,14 +67,28 @@ function(tansy_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# tansy_add_fuzzer(name SOURCES a.cpp ... LIBS lib ...)
+# tansy_add_fuzzer(name SOURCES a.cpp ... LIBS lib ... [MAX_LEN bytes])
+# The seed corpus is corpus/<name>/ beside the CMakeLists.txt that declares
+# the target; scripts/test runs every target listed in fuzz-targets.txt.
+set_property(GLOBAL PROPERTY TANSY_FUZZER_LINES "")
 function(tansy_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 65536)
+  endif()
   add_executable(${name} ${F_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  set_property(GLOBAL APPEND PROPERTY TANSY_FUZZERS ${name})
+  set_property(GLOBAL APPEND PROPERTY TANSY_FUZZER_LINES
+    "${name}|$<TARGET_FILE:${name}>|${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}|${F_MAX_LEN}")
+endfunction()
+
+# Called once after every fuzz target is declared.
+function(tansy_write_fuzzer_list)
+  get_property(lines GLOBAL PROPERTY TANSY_FUZZER_LINES)
+  list(JOIN lines "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${content}\n")
 endfunction()
 
 # tansy_add_bench(name SOURCES a.cpp ... LIBS lib ...)
