@@ -53,8 +53,18 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# The parts of the utility library, each a static library tansy_<name>.
+set(TANSY_COMPONENTS text stream file xml system shell)
+
 set(TANSY_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 file(MAKE_DIRECTORY ${TANSY_TEST_RESULTS})
+# Test programs of the mingw builds see the Linux file system through Wine's
+# drive Z:.
+if(CMAKE_CROSSCOMPILING)
+  set(TANSY_TEST_RESULTS_ARG "Z:${TANSY_TEST_RESULTS}")
+else()
+  set(TANSY_TEST_RESULTS_ARG "${TANSY_TEST_RESULTS}")
+endif()
 
 # tansy_add_test(name SOURCES a.cpp ... LIBS lib ...)
 # One test program, registered as one CTest test; the per-case results go to
@@ -63,7 +73,7 @@ function(tansy_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${TANSY_TEST_RESULTS}/${name}.xml)
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${TANSY_TEST_RESULTS_ARG}/${name}.xml)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
