@@ -20,6 +20,10 @@ struct DateTime {
   std::int32_t second = 0;
 };
 
+// Stamps cover 1970-01-01 00:00:00 to 2106-02-07 06:28:15 UTC. A time
+// outside that range is clamped to its nearer end (0 or 4294967295), so no
+// conversion fails and none wraps around.
+
 // Broken-down UTC time of a stamp.
 DateTime toDateTime(TimeStamp stamp);
 // The stamp of a UTC date-time.
@@ -28,6 +32,10 @@ TimeStamp timeStampFromUtc(const DateTime& time);
 TimeStamp timeStampFromLocal(const DateTime& time);
 // Now.
 TimeStamp currentTimeStamp();
+// Seconds since 1970 as the POSIX calls give them.
+TimeStamp timeStampFromUnixSeconds(std::int64_t seconds);
+// A Windows FILETIME: 100-nanosecond ticks since 1601-01-01 UTC.
+TimeStamp timeStampFromFileTime(std::uint64_t fileTime);
 
 // "2003/07/05 09:03:00".
 std::u16string dateTimeText(const DateTime& time);
