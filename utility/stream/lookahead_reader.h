@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "utility/stream/input_stream.h"
 
@@ -43,18 +43,44 @@ class LookaheadReader : public InputStream {
   void skip(std::uint64_t n) override;
 
  protected:
-  // Produces up to `room` more bytes of content into dst and returns how
-  // many; 0 means the end of the data. The plain reader reads its source;
-  // the multibyte decoder decodes into UTF-16 here.
-  virtual std::size_t produce(std::uint8_t* dst, std::size_t room);
+  struct Room {
+    std::uint8_t* data;
+    std::size_t size;
+  };
+
+  // Appends more content to the buffer through room() and commit() and
+  // returns false at the end of the data. `wanted` is how many more bytes the
+  // caller waits for; an implementation may bring more or, when its content
+  // comes in pieces, fewer, but it brings at least one byte unless it returns
+  // false. The plain reader reads its source here; the multibyte decoder
+  // decodes into UTF-16.
+  virtual bool fill(std::size_t wanted);
+
+  // Free space at the end of the buffer of at least n bytes. Consumed bytes
+  // move to the front first; the buffer grows geometrically when that is not
+  // enough, or when it would leave less than half the buffer free, so filling
+  // costs linear time however the window is used. Invalidates the window.
+  Room room(std::size_t n);
+  // Appends n bytes written into the last room().
+  void commit(std::size_t n);
+  // Bytes the buffer holds without growing, unread content included.
+  std::size_t capacity() const { return capacity_; }
+  // The free space a room() call could offer without growing.
+  std::size_t freeSpace() const { return capacity_ - (end_ - begin_); }
+  // True once fill() returned false.
+  bool contentEnded() const { return contentEnded_; }
 
   InputStream& source() { return source_; }
 
  private:
+  void grow(std::size_t minimum);
+
   InputStream& source_;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;  // consumed offset
   std::size_t end_ = 0;    // filled length
+  bool contentEnded_ = false;
   bool sourceEnded_ = false;
 };
 

@@ -1,0 +1,172 @@
+#include "utility/stream/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "utility/last_error.h"
+#include "utility/posix/errno_code.h"
+#include "utility/stream/file_mode.h"
+
+namespace tansy {
+namespace file_io {
+
+namespace {
+
+// read and write count in ssize_t; larger requests go in pieces.
+constexpr std::size_t maxChunk = 0x40000000;
+
+// The UTF-8 form the file system takes. A lone surrogate or a NUL has no
+// file name, as Windows reports it.
+bool toUtf8Path(const std::u16string& path, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    std::uint32_t c = path[i];
+    if (c == 0) return false;
+    if (c >= 0xD800 && c < 0xE000) {
+      if (c >= 0xDC00 || i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] >= 0xE000) {
+        return false;
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (path[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return true;
+}
+
+Handle open(const std::u16string& path, int flags) {
+  std::string native;
+  if (!toUtf8Path(path, native)) {
+    setLastError(error_code::invalidName);
+    return invalidHandle;
+  }
+  int fd;
+  do {
+    fd = ::open(native.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    setLastErrorFromErrno();
+    return invalidHandle;
+  }
+  // CreateFileW refuses a folder without backup semantics; open(2) reading
+  // one succeeds, so refuse it here with the code Windows gives.
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    setLastError(error_code::accessDenied);
+    return invalidHandle;
+  }
+  return fd;
+}
+
+}  // namespace
+
+// Share modes have no POSIX counterpart; files are always shared.
+Handle openForReading(const std::u16string& path, std::uint32_t shareMode) {
+  return open(path, O_RDONLY);
+}
+
+Handle openForWriting(const std::u16string& path, std::uint32_t disposition,
+                      std::uint32_t shareMode) {
+  int flags = O_WRONLY;
+  switch (disposition) {
+    case file_disposition::createNew: flags |= O_CREAT | O_EXCL; break;
+    case file_disposition::createAlways: flags |= O_CREAT | O_TRUNC; break;
+    case file_disposition::openExisting: break;
+    case file_disposition::openAlways: flags |= O_CREAT; break;
+    case file_disposition::truncateExisting: flags |= O_TRUNC; break;
+    default:
+      setLastError(error_code::invalidParameter);
+      return invalidHandle;
+  }
+  return open(path, flags);
+}
+
+bool readOnce(Handle handle, void* buffer, std::size_t n, std::size_t& done) {
+  ssize_t got;
+  do {
+    got = ::read(static_cast<int>(handle), buffer, std::min(n, maxChunk));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    done = 0;
+    setLastErrorFromErrno();
+    return false;
+  }
+  done = static_cast<std::size_t>(got);
+  return true;
+}
+
+bool writeAll(Handle handle, const void* buffer, std::size_t n) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (n > 0) {
+    const ssize_t written = ::write(static_cast<int>(handle), bytes, std::min(n, maxChunk));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      setLastErrorFromErrno();
+      return false;
+    }
+    if (written == 0) {
+      setLastError(error_code::writeFault);
+      return false;
+    }
+    bytes += written;
+    n -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool flushBuffers(Handle handle) {
+  if (fsync(static_cast<int>(handle)) == 0) return true;
+  // EINVAL: the descriptor (a pipe, a terminal, /dev/null) keeps nothing to
+  // push to a disk.
+  if (errno == EINVAL) return true;
+  setLastErrorFromErrno();
+  return false;
+}
+
+bool seekFromCurrent(Handle handle, std::int64_t distance) {
+  if (lseek(static_cast<int>(handle), static_cast<off_t>(distance), SEEK_CUR) < 0) {
+    setLastErrorFromErrno();
+    return false;
+  }
+  return true;
+}
+
+bool seekToEnd(Handle handle) {
+  if (lseek(static_cast<int>(handle), 0, SEEK_END) < 0) {
+    setLastErrorFromErrno();
+    return false;
+  }
+  return true;
+}
+
+bool isDiskFile(Handle handle) {
+  struct stat info;
+  if (fstat(static_cast<int>(handle), &info) != 0) return false;
+  return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode);
+}
+
+void closeHandle(Handle handle) { ::close(static_cast<int>(handle)); }
+
+Handle standardInput() { return STDIN_FILENO; }
+Handle standardOutput() { return STDOUT_FILENO; }
+
+}  // namespace file_io
+}  // namespace tansy

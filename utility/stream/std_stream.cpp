@@ -1,0 +1,11 @@
+#include "utility/stream/std_stream.h"
+
+namespace tansy {
+
+StdInputStream::StdInputStream() : HandleInputStream(file_io::standardInput(), false) {}
+
+StdOutputStream::StdOutputStream() : HandleOutputStream(file_io::standardOutput(), false) {}
+
+void StdOutputStream::flush() {}
+
+}  // namespace tansy
