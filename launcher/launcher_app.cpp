@@ -1,0 +1,32 @@
+#include "launcher/launcher_app.h"
+
+#include <utility>
+
+#include "launcher/launcher_window.h"
+#include "launcher/resources/resource.h"
+#include "winui/message_loop.h"
+
+HWND createHiddenOwner(HINSTANCE instance) {
+  HWND owner = CreateWindowExW(0, L"Static", L"", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (owner != nullptr) {
+    HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_RUVO));
+    SendMessageW(owner, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  }
+  return owner;
+}
+
+int runLauncher(HINSTANCE instance, int showCommand, std::unique_ptr<LauncherBackend> backend) {
+  winui::MessageLoop loop;
+  LauncherWindow window(loop, instance, std::move(backend));
+  HWND owner = createHiddenOwner(instance);
+  if (!window.create(owner)) {
+    if (owner != nullptr) DestroyWindow(owner);
+    return 0;
+  }
+  ShowWindow(window.hwnd(), showCommand);
+  SetFocus(window.edit());
+  const int code = loop.run();
+  if (owner != nullptr) DestroyWindow(owner);
+  return code;
+}

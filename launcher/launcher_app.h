@@ -1,0 +1,20 @@
+// The launcher's run: one message loop, the hidden owner window and the
+// launcher window, until the quit message.
+#ifndef RUVO_LAUNCHER_LAUNCHER_APP_H
+#define RUVO_LAUNCHER_LAUNCHER_APP_H
+
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/launcher_backend.h"
+
+// Returns the quit message's code, or 0 when the window cannot be created.
+int runLauncher(HINSTANCE instance, int showCommand, std::unique_ptr<LauncherBackend> backend);
+
+// A window of class "Static" with no style, carrying the program icon as
+// its big icon. Owning the launcher window, it keeps that window off the
+// taskbar.
+HWND createHiddenOwner(HINSTANCE instance);
+
+#endif

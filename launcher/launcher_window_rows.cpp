@@ -1,0 +1,207 @@
+// The launcher window's result list: filling it from the search, the row
+// icons and tooltips, moving the selection, running the selected row; and
+// the alternate message maps of the subclassed edit box and list.
+#include "launcher/launcher_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "winui/text.h"
+
+namespace {
+
+constexpr UINT_PTR kRowToolId = 1;
+// The tooltip request's buffer holds 80 characters, one of them the end.
+constexpr std::size_t kTooltipChars = 79;
+
+std::u16string nativePath(std::u16string path) {
+  std::replace(path.begin(), path.end(), u'/', u'\\');
+  return path;
+}
+
+}  // namespace
+
+std::u16string LauncherWindow::editText() const { return winui::windowText(edit_); }
+
+std::size_t LauncherWindow::rowCount() const {
+  const LRESULT count = SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+int LauncherWindow::selectedRow() const {
+  return static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                       MAKELPARAM(LVNI_SELECTED, 0)));
+}
+
+bool LauncherWindow::selectedItem(std::uint32_t& item) const {
+  const int row = selectedRow();
+  if (row < 0) return false;
+  LVITEMW data{};
+  data.mask = LVIF_PARAM;
+  data.iItem = row;
+  if (!ListView_GetItem(list_, &data)) return false;
+  item = static_cast<std::uint32_t>(data.lParam);
+  return true;
+}
+
+void LauncherWindow::createImageList() {
+  images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, imageCountFor(backend_->maxResult()), 1);
+  ListView_SetImageList(list_, images_, LVSIL_SMALL);
+}
+
+void LauncherWindow::updateResults() {
+  const std::size_t before = rowCount();
+  const std::u16string text = editText();
+  const bool explorer = backend_->textChanged(*this, text, lastTextLength_);
+  lastTextLength_ = text.size();
+  if (explorer) return;
+
+  std::vector<ResultRow> rows = backend_->search(text);
+  const std::size_t limit = std::min<std::size_t>(backend_->maxResult(), kMaxRows);
+  if (rows.size() > limit) rows.resize(limit);
+  // Shrink while the old rows still exist: the row height is measured on
+  // item 0.
+  if (rows.size() < before) layoutForRows(rows.size());
+
+  clearRows();
+  rows_ = std::move(rows);
+  for (std::size_t i = 0; i < rows_.size(); ++i) addRow(i, rows_[i]);
+
+  if (rows_.size() > before) layoutForRows(rows_.size());
+  if (!rows_.empty()) {
+    ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, 0, FALSE);
+  }
+}
+
+void LauncherWindow::clearRows() {
+  ListView_DeleteAllItems(list_);
+  if (tooltip_ == nullptr) return;
+  // Every tool of an earlier update goes, so that no row keeps a tooltip of
+  // a command it no longer shows.
+  for (LRESULT count = SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0); count > 0; --count) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    if (!SendMessageW(tooltip_, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) break;
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
+  const int position = static_cast<int>(index);
+  if (images_ != nullptr) {
+    if (ImageList_GetImageCount(images_) <= position) ImageList_SetImageCount(images_, position + 1);
+    HICON icon = nullptr;
+    if (!row.iconPath.empty()) {
+      SHFILEINFOW info{};
+      const std::u16string path = nativePath(row.iconPath);
+      if (SHGetFileInfoW(winui::wide(path), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) {
+        icon = info.hIcon;
+      }
+    }
+    ImageList_ReplaceIcon(images_, position, icon != nullptr ? icon : defaultIcon_);
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  item.iItem = position;
+  item.pszText = const_cast<wchar_t*>(winui::wide(row.text));
+  item.iImage = position;
+  item.lParam = static_cast<LPARAM>(row.item);
+  const int inserted = ListView_InsertItem(list_, &item);
+
+  if (tooltip_ == nullptr || row.comment.empty() || inserted < 0) return;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = list_;
+  tool.uId = kRowToolId;
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  tool.lParam = static_cast<LPARAM>(row.item);
+  ListView_GetItemRect(list_, inserted, &tool.rect, LVIR_BOUNDS);
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void LauncherWindow::onTooltipText(NMTTDISPINFOW& info) const {
+  const std::uint32_t item = static_cast<std::uint32_t>(info.lParam);
+  info.szText[0] = L'\0';
+  for (const ResultRow& row : rows_) {
+    if (row.item != item) continue;
+    const std::size_t length = std::min(row.comment.size(), kTooltipChars);
+    std::copy_n(row.comment.data(), length, reinterpret_cast<char16_t*>(info.szText));
+    info.szText[length] = L'\0';
+    break;
+  }
+  info.lpszText = info.szText;
+  info.hinst = nullptr;
+}
+
+void LauncherWindow::moveSelection(int step) {
+  const int count = static_cast<int>(rowCount());
+  const int selected = selectedRow();
+  int target = -1;
+  if (step < 0) {
+    if (selected > 0) target = selected - 1;
+  } else if (selected < 0) {
+    if (count > 0) target = 0;
+  } else if (selected + 1 < count) {
+    target = selected + 1;
+  }
+  if (target < 0) return;
+  ListView_SetItemState(list_, target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(list_, target, FALSE);
+}
+
+void LauncherWindow::runSelected(bool withHistory) {
+  std::uint32_t item = 0;
+  if (!selectedItem(item)) return;
+  backend_->runRow(*this, item, withHistory, editText());
+  selectAllText();
+}
+
+void LauncherWindow::selectAllText() {
+  SendMessageW(edit_, EM_SETSEL, 0, -1);
+  SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+}
+
+bool LauncherWindow::onAltMessage(int mapId, HWND control, UINT message, WPARAM wParam,
+                                  LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (mapId == kEditMap) return onEditMessage(message, wParam, lParam, result);
+  if (mapId == kListMap) return onListMessage(message, wParam, lParam, result);
+  return false;
+}
+
+bool LauncherWindow::onEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_KEYDOWN) return false;
+  if (wParam == VK_UP || wParam == VK_DOWN) {
+    SendMessageW(hwnd(), WM_KEYDOWN, wParam, lParam);
+    return true;
+  }
+  return wParam != VK_PROCESSKEY && backend_->offerKey(*this, static_cast<unsigned>(wParam));
+}
+
+bool LauncherWindow::onListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_SIZE:
+      result = listSubclass_.callDefault(message, wParam, lParam);
+      fitColumn();
+      return true;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header == nullptr || header->hwndFrom != tooltip_ || header->code != TTN_GETDISPINFOW ||
+          header->idFrom != kRowToolId) {
+        return false;
+      }
+      onTooltipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+      return true;
+    }
+    case WM_LBUTTONDBLCLK:
+      result = listSubclass_.callDefault(message, wParam, lParam);
+      runSelected(false);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,13 @@
+// Templates of the window-layer tests.
+#ifndef RUVO_TESTS_WINUI_TEST_DIALOGS_H
+#define RUVO_TESTS_WINUI_TEST_DIALOGS_H
+
+#define IDD_TEST_PLAIN 100
+#define IDD_TEST_RESIZE 101
+#define IDC_TEST_EDIT 1000
+#define IDC_TEST_WIDE 1001
+#define IDC_TEST_RIGHT 1002
+#define IDC_TEST_BOTTOM 1003
+#define IDC_TEST_FIXED 1004
+
+#endif

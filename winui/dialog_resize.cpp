@@ -1,0 +1,70 @@
+#include "winui/dialog_resize.h"
+
+namespace winui {
+namespace {
+
+bool childRect(HWND dialog, HWND child, RECT& rect) {
+  if (!GetWindowRect(child, &rect)) return false;
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return true;
+}
+
+}  // namespace
+
+void DialogResize::init(HWND dialog, std::vector<ResizeRule> rules, DWORD forceStyle) {
+  dialog_ = dialog;
+  items_.clear();
+  const LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+  const LONG_PTR forced = static_cast<LONG_PTR>(forceStyle);
+  if ((style & forced) != forced) {
+    SetWindowLongPtrW(dialog, GWL_STYLE, style | forced);
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  RECT client{};
+  GetClientRect(dialog, &client);
+  referenceClient_ = {client.right - client.left, client.bottom - client.top};
+  for (const ResizeRule& rule : rules) {
+    Item item{rule.controlId, rule.anchors, {}};
+    HWND child = GetDlgItem(dialog, rule.controlId);
+    if (child != nullptr && childRect(dialog, child, item.reference)) items_.push_back(item);
+  }
+}
+
+void DialogResize::onSize() {
+  if (dialog_ == nullptr || items_.empty()) return;
+  RECT client{};
+  GetClientRect(dialog_, &client);
+  const LONG dx = (client.right - client.left) - referenceClient_.cx;
+  const LONG dy = (client.bottom - client.top) - referenceClient_.cy;
+
+  HDWP batch = BeginDeferWindowPos(static_cast<int>(items_.size()));
+  for (const Item& item : items_) {
+    HWND child = GetDlgItem(dialog_, item.controlId);
+    RECT rect{};
+    if (child == nullptr || !childRect(dialog_, child, rect)) continue;
+    if (item.anchors & (kMoveX | kSizeX)) {
+      rect.right = item.reference.right + dx;
+      if (item.anchors & kMoveX) rect.left = rect.right - (item.reference.right - item.reference.left);
+    }
+    if (item.anchors & (kMoveY | kSizeY)) {
+      rect.bottom = item.reference.bottom + dy;
+      if (item.anchors & kMoveY) rect.top = rect.bottom - (item.reference.bottom - item.reference.top);
+    }
+    const int width = rect.right > rect.left ? rect.right - rect.left : 0;
+    const int height = rect.bottom > rect.top ? rect.bottom - rect.top : 0;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (batch != nullptr) {
+      batch = DeferWindowPos(batch, child, nullptr, rect.left, rect.top, width, height, flags);
+    } else {
+      SetWindowPos(child, nullptr, rect.left, rect.top, width, height, flags);
+    }
+  }
+  if (batch != nullptr) EndDeferWindowPos(batch);
+}
+
+void DialogResize::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && wParam != SIZE_MINIMIZED) onSize();
+}
+
+}  // namespace winui
