@@ -1,0 +1,24 @@
+// Command databases for the benchmarks: keywords as a Windows user's list
+// holds them (program names, abbreviations, camelCase, kebab-case, digits,
+// kana and kanji) with paths, args and comments; and an adversarial set of
+// long keywords of repeated letters and word patterns.
+#ifndef BENCH_COMMAND_DB_DATABASE_GENERATOR_H
+#define BENCH_COMMAND_DB_DATABASE_GENERATOR_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_db/command_database.h"
+#include "command_db/command_list.h"
+
+// count commands, the same for the same seed, with some history.
+CommandList realisticCommands(std::uint32_t count, std::uint32_t seed = 1);
+// ordinary commands plus adversarial ones of up to 255 code units.
+CommandList adversarialCommands(std::uint32_t ordinary, std::uint32_t adversarial);
+// The list as a launcher database (through the file format, which is fast
+// for any size, where adding one by one rebuilds the pool every time).
+void loadList(const CommandList& list, CommandDatabase& db);
+std::string fileBytes(const CommandList& list);
+
+#endif

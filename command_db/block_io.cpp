@@ -1,0 +1,135 @@
+#include "command_db/block_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "utility/exception.h"
+
+namespace {
+
+const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
+
+// A stream of unknown size (a pipe) is read in pieces of this many bytes, so
+// that a false count ends in the end-of-stream error, not in one huge
+// allocation.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The value of 32 or 16 bits whose bytes, least significant first, are
+// stored in `raw` (identity on a little-endian machine).
+std::uint32_t fromLittle32(std::uint32_t raw) {
+  unsigned char b[4];
+  std::memcpy(b, &raw, 4);
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+}
+char16_t fromLittle16(char16_t raw) {
+  unsigned char b[2];
+  std::memcpy(b, &raw, 2);
+  return static_cast<char16_t>(b[0] | b[1] << 8);
+}
+void putLittle32(unsigned char* to, std::uint32_t v) {
+  to[0] = static_cast<unsigned char>(v);
+  to[1] = static_cast<unsigned char>(v >> 8);
+  to[2] = static_cast<unsigned char>(v >> 16);
+  to[3] = static_cast<unsigned char>(v >> 24);
+}
+
+void decode(CommandRecord& r) {
+  r.keyword = fromLittle32(r.keyword);
+  r.lowerKeyword = fromLittle32(r.lowerKeyword);
+  r.path = fromLittle32(r.path);
+  r.args = fromLittle32(r.args);
+  r.comment = fromLittle32(r.comment);
+}
+void decode(HistoryRecord& r) {
+  r.text = fromLittle32(r.text);
+  r.command = fromLittle32(r.command);
+  r.time = fromLittle32(r.time);
+}
+void decode(char16_t& unit) { unit = fromLittle16(unit); }
+
+template <class T>
+std::vector<T> readBlock(tansy::InputStream& in, std::uint32_t count) {
+  // 64 bits: 20 * count does not fit in 32.
+  const std::uint64_t bytes = std::uint64_t{count} * sizeof(T);
+  const std::uint32_t available = in.available();
+  std::vector<T> items;
+  if (available != tansy::InputStream::unknownSize) {
+    if (bytes > available) throw tansy::Exception(kEndOfStream);
+    items.resize(count);
+    in.readExact(items.data(), static_cast<std::size_t>(bytes));
+  } else {
+    const std::size_t chunkItems = kChunkBytes / sizeof(T);
+    std::uint64_t done = 0;
+    while (done < count) {
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(chunkItems, count - done));
+      items.resize(static_cast<std::size_t>(done) + piece);
+      in.readExact(items.data() + done, piece * sizeof(T));
+      done += piece;
+    }
+  }
+  for (T& item : items) decode(item);
+  return items;
+}
+
+// Encodes the items through a small buffer, one block write per buffer.
+template <class T, class Encode>
+void writeBlock(tansy::OutputStream& out, const std::vector<T>& items, Encode encode) {
+  unsigned char buffer[64 * 1020];  // a multiple of 20, 12 and 2
+  std::size_t used = 0;
+  for (const T& item : items) {
+    if (used + sizeof(T) > sizeof buffer) {
+      out.write(buffer, used);
+      used = 0;
+    }
+    encode(buffer + used, item);
+    used += sizeof(T);
+  }
+  if (used > 0) out.write(buffer, used);
+}
+
+}  // namespace
+
+std::uint32_t readCount(tansy::InputStream& in) {
+  std::uint32_t raw;
+  in.readExact(&raw, 4);
+  return fromLittle32(raw);
+}
+
+void writeCount(tansy::OutputStream& out, std::uint32_t value) {
+  unsigned char bytes[4];
+  putLittle32(bytes, value);
+  out.write(bytes, 4);
+}
+
+std::vector<CommandRecord> readCommandRecords(tansy::InputStream& in, std::uint32_t count) {
+  return readBlock<CommandRecord>(in, count);
+}
+std::vector<HistoryRecord> readHistoryRecords(tansy::InputStream& in, std::uint32_t count) {
+  return readBlock<HistoryRecord>(in, count);
+}
+std::vector<char16_t> readPoolUnits(tansy::InputStream& in, std::uint32_t count) {
+  return readBlock<char16_t>(in, count);
+}
+
+void writeCommandRecords(tansy::OutputStream& out, const std::vector<CommandRecord>& records) {
+  writeBlock(out, records, [](unsigned char* to, const CommandRecord& r) {
+    putLittle32(to, r.keyword);
+    putLittle32(to + 4, r.lowerKeyword);
+    putLittle32(to + 8, r.path);
+    putLittle32(to + 12, r.args);
+    putLittle32(to + 16, r.comment);
+  });
+}
+void writeHistoryRecords(tansy::OutputStream& out, const std::vector<HistoryRecord>& records) {
+  writeBlock(out, records, [](unsigned char* to, const HistoryRecord& r) {
+    putLittle32(to, r.text);
+    putLittle32(to + 4, r.command);
+    putLittle32(to + 8, r.time);
+  });
+}
+void writePoolUnits(tansy::OutputStream& out, const std::vector<char16_t>& units) {
+  writeBlock(out, units, [](unsigned char* to, char16_t u) {
+    to[0] = static_cast<unsigned char>(u);
+    to[1] = static_cast<unsigned char>(u >> 8);
+  });
+}

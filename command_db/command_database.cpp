@@ -1,0 +1,122 @@
+#include "command_db/command_database.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "utility/text/char_class.h"
+
+namespace {
+
+tansy::TimeStamp systemTime() { return static_cast<tansy::TimeStamp>(std::time(nullptr)); }
+
+// The pool ends each string at NUL, so a field is stored up to its first one.
+std::u16string_view upToNul(std::u16string_view s) { return s.substr(0, s.find(u'\0')); }
+
+}  // namespace
+
+CommandDatabase::CommandDatabase() : CommandDatabase(Clock(systemTime)) {}
+
+CommandDatabase::CommandDatabase(Clock clock) : clock_(std::move(clock)), lastTime_(clock_()) {}
+
+void CommandDatabase::clear() {
+  tables_ = DatabaseTables();
+  signatures_.clear();
+  signaturesValid_ = true;
+  pending_.clear();
+}
+
+void CommandDatabase::adoptTables(DatabaseTables tables) {
+  clear();
+  tables_ = std::move(tables);
+  signaturesValid_ = false;
+}
+
+const std::vector<KeywordSignature>& CommandDatabase::keywordSignatures() const {
+  if (!signaturesValid_) {
+    signatures_.clear();
+    signatures_.reserve(tables_.commands.size());
+    for (const auto& record : tables_.commands) {
+      signatures_.push_back(keywordSignature(tables_.commandPool.at(record.lowerKeyword)));
+    }
+    signaturesValid_ = true;
+  }
+  return signatures_;
+}
+
+// Rebuilds the pool with the new strings and moves every record's offsets
+// along; the record then goes in front of the first one that does not order
+// before it, and the usages of the commands behind it follow them.
+void CommandDatabase::addCommand(const Command& command) {
+  const std::u16string lower = tansy::toLowerCopy(upToNul(command.keyword));
+  const std::u16string_view fields[5] = {upToNul(command.keyword), lower, upToNul(command.path),
+                                         upToNul(command.args), upToNul(command.comment)};
+  std::vector<std::u16string_view> strings(std::begin(fields), std::end(fields));
+  std::sort(strings.begin(), strings.end());
+  strings.erase(std::unique(strings.begin(), strings.end()), strings.end());
+
+  std::vector<std::uint32_t> offsets;
+  const PoolInsertion insertion = tables_.commandPool.insertSorted(strings, offsets);
+  if (!insertion.empty()) {
+    for (auto& r : tables_.commands) {
+      r.keyword = insertion.remap(r.keyword);
+      r.lowerKeyword = insertion.remap(r.lowerKeyword);
+      r.path = insertion.remap(r.path);
+      r.args = insertion.remap(r.args);
+      r.comment = insertion.remap(r.comment);
+    }
+  }
+  auto offsetOf = [&](std::u16string_view field) {
+    return offsets[std::lower_bound(strings.begin(), strings.end(), field) - strings.begin()];
+  };
+  CommandRecord record;
+  record.keyword = offsetOf(fields[0]);
+  record.lowerKeyword = offsetOf(fields[1]);
+  record.path = offsetOf(fields[2]);
+  record.args = offsetOf(fields[3]);
+  record.comment = offsetOf(fields[4]);
+
+  auto& table = tables_.commands;
+  const auto at = std::lower_bound(table.begin(), table.end(), record, recordLess);
+  const auto position = static_cast<std::uint32_t>(at - table.begin());
+  table.insert(at, record);
+  if (signaturesValid_) signatures_.insert(signatures_.begin() + position, keywordSignature(lower));
+  shiftHistoryIndices(position);
+}
+
+void CommandDatabase::shiftHistoryIndices(std::uint32_t from) {
+  for (auto& h : tables_.history) {
+    if (h.command >= from) ++h.command;
+  }
+  for (auto& entry : pending_) {
+    for (auto& usage : entry.second) {
+      if (usage.command >= from) ++usage.command;
+    }
+  }
+}
+
+std::uint32_t CommandDatabase::lowerBoundKeyword(std::u16string_view s) const {
+  const auto& table = tables_.commands;
+  const auto& pool = tables_.commandPool;
+  const auto at = std::partition_point(table.begin(), table.end(), [&](const CommandRecord& r) {
+    return comparePooled(pool.pointer(r.lowerKeyword), s) < 0;
+  });
+  return static_cast<std::uint32_t>(at - table.begin());
+}
+
+const std::vector<PendingUsage>& CommandDatabase::pendingUsages(std::u16string_view text) const {
+  static const std::vector<PendingUsage> none;
+  const auto it = pending_.find(text);
+  return it == pending_.end() ? none : it->second;
+}
+
+std::pair<std::uint32_t, std::uint32_t> CommandDatabase::savedHistoryRange(std::u16string_view text) const {
+  const auto& table = tables_.history;
+  const auto& pool = tables_.historyPool;
+  const auto first = std::partition_point(table.begin(), table.end(), [&](const HistoryRecord& h) {
+    return comparePooled(pool.pointer(h.text), text) < 0;
+  });
+  const auto last = std::partition_point(first, table.end(), [&](const HistoryRecord& h) {
+    return comparePooled(pool.pointer(h.text), text) <= 0;
+  });
+  return {static_cast<std::uint32_t>(first - table.begin()), static_cast<std::uint32_t>(last - table.begin())};
+}

@@ -1,0 +1,169 @@
+#include "command_db/fuzzy_match.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "utility/text/char_class.h"
+
+namespace {
+
+enum CharClass : unsigned char { Lower, Upper, Digit, Other };
+
+CharClass classOf(char16_t c) {
+  if (c < 0x80) {
+    if (c >= u'a' && c <= u'z') return Lower;
+    if (c >= u'A' && c <= u'Z') return Upper;
+    if (c >= u'0' && c <= u'9') return Digit;
+    if (c < 0x41) return Other;  // keeps the shared tables off the common path
+  }
+  if (tansy::isLowerUnit(c)) return Lower;
+  if (tansy::isUpperUnit(c)) return Upper;
+  if (tansy::isDigitUnit(c)) return Digit;
+  return Other;
+}
+
+bool startsWord(CharClass current, int previous) {
+  return current != Other && current != previous && !(current == Lower && previous == Upper);
+}
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+bool isWordStart(std::u16string_view keyword, std::size_t i) {
+  return startsWord(classOf(keyword[i]), i == 0 ? -1 : classOf(keyword[i - 1]));
+}
+
+// The leftmost matching places every character of the text at its earliest
+// position after the previous one. Its keys are final unless it begins a run
+// at every word start; only then can another matching rank better.
+bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view text, FuzzyKeys& keys) {
+  const std::size_t n = text.size();
+  const std::size_t m = keyword.size();
+  if (n == 0 || m < n) return false;
+  positions_.resize(n);
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    while (i < m && keyword[i] != text[j]) ++i;
+    if (i == m) return false;
+    positions_[j] = static_cast<std::uint32_t>(i++);
+  }
+
+  std::uint32_t runs = 1;
+  std::uint32_t lastRunStart = 0;
+  for (std::uint32_t j = 1; j < n; ++j) {
+    if (positions_[j] != positions_[j - 1] + 1) {
+      ++runs;
+      lastRunStart = j;
+    }
+  }
+  // Word starts at which no run begins; the run starts ascend with j.
+  std::uint32_t missed = 0;
+  std::size_t run = 0;  // index in text of the next run start to compare
+  int previous = -1;
+  for (std::size_t p = 0; p < m; ++p) {
+    const CharClass current = classOf(keyword[p]);
+    if (startsWord(current, previous)) {
+      while (run < n && positions_[run] < p) {
+        do ++run; while (run < n && positions_[run] == positions_[run - 1] + 1);
+      }
+      if (run >= n || positions_[run] != p) ++missed;
+    }
+    previous = current;
+  }
+
+  if (missed > 0) {
+    keys.missedWordStarts = missed;
+    keys.runValue = (n <= 1 || runs == 1) ? static_cast<std::uint32_t>(n) : lastRunStart - 1;
+    keys.firstPosition = positions_[0];
+    return true;
+  }
+  keys = bestWithoutMisses(keyword, text);
+  return true;
+}
+
+// Among the matchings that begin a run at every word start (the leftmost is
+// one), the largest run value and then the smallest first position:
+// - a single run at d: the text occurs at d and no word start lies elsewhere;
+//   it has run value n and beats every matching of several runs.
+// - otherwise the last run begins at text index J >= 1 (run value J - 1) at
+//   keyword position b: text[J..] occurs at b, no word start lies after b,
+//   and the first J characters end at some a <= b - 2 with no word start
+//   strictly between a and b. Row J - 1 of A below answers the last part,
+//   A[j][i] being the smallest first position of a placement of text[0..j]
+//   with text[j] at i that misses no word start up to i (infinite if none).
+// Each row costs O(m), so the whole is O(n * m) instead of one visit per
+// matching, of which there can be exponentially many.
+FuzzyKeys FuzzyMatcher::bestWithoutMisses(std::u16string_view keyword, std::u16string_view text) {
+  const std::size_t n = text.size();
+  const std::size_t m = keyword.size();
+  wordStart_.assign(m, 0);
+  std::size_t wordStarts = 0;
+  std::size_t firstWordStart = m;
+  std::size_t lastWordStart = 0;
+  for (std::size_t p = 0; p < m; ++p) {
+    if (isWordStart(keyword, p)) {
+      wordStart_[p] = 1;
+      ++wordStarts;
+      firstWordStart = std::min(firstWordStart, p);
+      lastWordStart = p;
+    }
+  }
+
+  const std::size_t diagonals = m - n + 1;
+  for (std::size_t d = 0; d < diagonals; ++d) {
+    if (wordStarts == 0 || (wordStarts == 1 && wordStart_[d])) {
+      if (keyword.compare(d, n, text) == 0) {
+        return FuzzyKeys{0, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(d)};
+      }
+    }
+  }
+
+  // suffixStart_[d]: the smallest J with text[J..] == keyword[J + d .. n - 1 + d].
+  suffixStart_.resize(diagonals);
+  for (std::size_t d = 0; d < diagonals; ++d) {
+    std::size_t j = n;
+    while (j > 0 && text[j - 1] == keyword[j - 1 + d]) --j;
+    suffixStart_[d] = static_cast<std::uint32_t>(j);
+  }
+
+  previousRow_.assign(m, kNone);
+  currentRow_.assign(m, kNone);
+  for (std::size_t p = 0; p < m && p <= firstWordStart; ++p) {
+    if (keyword[p] == text[0]) previousRow_[p] = static_cast<std::uint32_t>(p);
+  }
+
+  std::uint32_t bestLastRun = 0;
+  std::uint32_t bestFirst = kNone;
+  for (std::size_t j = 1; j < n; ++j) {
+    // gapMin: min previousRow_[a] over a in [word start before p, p - 2].
+    std::uint32_t gapMin = kNone;
+    std::size_t windowLeft = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+      if (p >= 1 && wordStart_[p - 1]) {
+        windowLeft = p - 1;
+        gapMin = kNone;
+      }
+      if (p >= 2 && p - 2 >= windowLeft) gapMin = std::min(gapMin, previousRow_[p - 2]);
+
+      if (gapMin != kNone && p >= j && p - j < diagonals && suffixStart_[p - j] <= j && p >= lastWordStart) {
+        if (j > bestLastRun) {
+          bestLastRun = static_cast<std::uint32_t>(j);
+          bestFirst = gapMin;
+        } else if (j == bestLastRun) {
+          bestFirst = std::min(bestFirst, gapMin);
+        }
+      }
+
+      std::uint32_t value = kNone;
+      if (keyword[p] == text[j]) {
+        if (p >= 1 && !wordStart_[p]) value = previousRow_[p - 1];
+        value = std::min(value, gapMin);
+      }
+      currentRow_[p] = value;
+    }
+    std::swap(previousRow_, currentRow_);
+  }
+  // The leftmost matching qualifies, so some candidate was found.
+  return FuzzyKeys{0, bestLastRun - 1, bestFirst};
+}

@@ -1,0 +1,48 @@
+// The launcher's search: the commands for the typed text, best first, from
+// four sources in turn, each filling only the room the earlier ones left:
+//   1. usages not yet saved of exactly this text, newest first;
+//   2. saved usages of exactly this text, newest first;
+//   3. commands whose lower-cased keyword begins with the text as typed;
+//   4. commands whose lower-cased keyword holds the lower-cased text as a
+//      subsequence, ranked by FuzzyKeys.
+// No command is listed twice.
+#ifndef RUVO_COMMAND_DB_KEYWORD_SEARCH_H
+#define RUVO_COMMAND_DB_KEYWORD_SEARCH_H
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "command_db/command_database.h"
+#include "command_db/fuzzy_match.h"
+
+// Keeps its buffers between searches; the window owns one.
+class KeywordSearch {
+ public:
+  // At most limit command indices; valid until the next search.
+  const std::vector<std::uint32_t>& search(const CommandDatabase& db, std::u16string_view text,
+                                           std::uint32_t limit);
+
+ private:
+  struct Candidate {
+    FuzzyKeys keys;
+    std::uint32_t command;
+  };
+
+  bool included(std::uint32_t command) const;
+  void addUnsavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+  void addSavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+  void addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+  void addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+
+  std::vector<std::uint32_t> result_;
+  std::vector<std::uint32_t> included_;  // result_ sorted
+  std::vector<HistoryRecord> usages_;
+  std::vector<Candidate> best_;
+  FuzzyMatcher matcher_;
+};
+
+// One search with fresh buffers.
+std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+
+#endif
