@@ -6,7 +6,7 @@
 
 #include "utility/exception.h"
 #include "utility/posix/errno_code.h"
-#include "utility/posix/utf8_text.h"
+#include "utility/text/utf8.h"
 
 namespace tansy {
 
@@ -20,7 +20,7 @@ std::u16string executablePath() {
     }
     // A result that fills the buffer may have been cut off.
     if (static_cast<std::size_t>(length) < buffer.size()) {
-      return utf8::toUtf16(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+      return utf8ToUtf16(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
     }
     buffer.resize(buffer.size() + 256);
   }

@@ -10,6 +10,7 @@
 #include "utility/last_error.h"
 #include "utility/posix/errno_code.h"
 #include "utility/stream/file_mode.h"
+#include "utility/text/utf8.h"
 
 namespace tansy {
 namespace file_io {
@@ -19,41 +20,9 @@ namespace {
 // read and write count in ssize_t; larger requests go in pieces.
 constexpr std::size_t maxChunk = 0x40000000;
 
-// The UTF-8 form the file system takes. A lone surrogate or a NUL has no
-// file name, as Windows reports it.
-bool toUtf8Path(const std::u16string& path, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    std::uint32_t c = path[i];
-    if (c == 0) return false;
-    if (c >= 0xD800 && c < 0xE000) {
-      if (c >= 0xDC00 || i + 1 >= path.size() || path[i + 1] < 0xDC00 || path[i + 1] >= 0xE000) {
-        return false;
-      }
-      c = 0x10000 + ((c - 0xD800) << 10) + (path[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return true;
-}
-
 Handle open(const std::u16string& path, int flags) {
   std::string native;
-  if (!toUtf8Path(path, native)) {
+  if (!utf16ToUtf8Name(path, native)) {
     setLastError(error_code::invalidName);
     return invalidHandle;
   }

@@ -15,6 +15,7 @@
 #include "utility/file/path.h"
 #include "utility/last_error.h"
 #include "utility/posix/errno_code.h"
+#include "utility/text/utf8.h"
 
 namespace tansy {
 namespace file_system {
@@ -24,71 +25,15 @@ namespace {
 constexpr std::uint32_t reparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
 constexpr std::uint32_t notSameDevice = 17;              // ERROR_NOT_SAME_DEVICE
 
-// UTF-16 to UTF-8 for the file calls. A NUL inside the name cannot reach
-// the system and makes the name invalid, as Windows calls it.
+// A NUL inside the name cannot reach the system and makes the name
+// invalid, as Windows calls it.
 bool toNative(const std::u16string& text, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c == 0) {
-      setLastError(error_code::invalidName);
-      return false;
-    }
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return true;
+  if (utf16ToUtf8Name(text, out)) return true;
+  setLastError(error_code::invalidName);
+  return false;
 }
 
-// UTF-8 names from the system; a byte that is no valid UTF-8 becomes U+FFFD.
-std::u16string fromNative(const char* text) {
-  std::u16string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    std::uint32_t c = *p;
-    int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-    if (c >= 0x80 && extra == 0) {
-      out += u'\uFFFD';
-      ++p;
-      continue;
-    }
-    if (extra > 0) c &= 0x3F >> extra;
-    int used = 1;
-    for (; used <= extra; ++used) {
-      if ((p[used] & 0xC0) != 0x80) break;
-      c = (c << 6) | (p[used] & 0x3F);
-    }
-    if (used <= extra) {
-      out += u'\uFFFD';
-      ++p;
-      continue;
-    }
-    p += used;
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
-}
+std::u16string fromNative(const char* text) { return utf8ToUtf16(text); }
 
 bool failWith(std::uint32_t code) {
   setLastError(code);

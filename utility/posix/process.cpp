@@ -14,7 +14,7 @@
 #include "utility/exception.h"
 #include "utility/last_error.h"
 #include "utility/posix/errno_code.h"
-#include "utility/posix/utf8_text.h"
+#include "utility/text/utf8.h"
 
 extern char** environ;
 
@@ -68,8 +68,8 @@ struct Process::Handles {
 
 Process::Process(std::u16string_view applicationPath, std::u16string_view arguments)
     : handles_(std::make_unique<Handles>()) {
-  const std::string application = utf8::fromUtf16(applicationPath);
-  std::vector<std::string> words = splitArguments(utf8::fromUtf16(arguments));
+  const std::string application = utf16ToUtf8(applicationPath);
+  std::vector<std::string> words = splitArguments(utf16ToUtf8(arguments));
   words.insert(words.begin(), application);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

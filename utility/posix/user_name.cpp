@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "utility/exception.h"
-#include "utility/posix/utf8_text.h"
+#include "utility/text/utf8.h"
 
 namespace tansy {
 
@@ -21,7 +21,7 @@ std::u16string userName() {
       continue;
     }
     if (error != 0 || found == nullptr) throw Exception(u"ユーザー名の取得に失敗しました。");
-    return utf8::toUtf16(found->pw_name);
+    return utf8ToUtf16(found->pw_name);
   }
 }
 
