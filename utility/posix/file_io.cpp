@@ -132,6 +132,16 @@ bool isDiskFile(Handle handle) {
   return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode);
 }
 
+bool remainingBytes(Handle handle, std::uint64_t& remaining) {
+  struct stat info;
+  const int fd = static_cast<int>(handle);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const off_t position = lseek(fd, 0, SEEK_CUR);
+  if (position < 0) return false;
+  remaining = info.st_size > position ? static_cast<std::uint64_t>(info.st_size - position) : 0;
+  return true;
+}
+
 void closeHandle(Handle handle) { ::close(static_cast<int>(handle)); }
 
 Handle standardInput() { return STDIN_FILENO; }

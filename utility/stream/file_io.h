@@ -33,6 +33,9 @@ bool seekFromCurrent(Handle handle, std::int64_t distance);
 bool seekToEnd(Handle handle);
 // True for a file on a disk (seekable); false for pipes, consoles, devices.
 bool isDiskFile(Handle handle);
+// For a disk file, the bytes from the current position to the end (0 when
+// the position lies past it); false for anything else.
+bool remainingBytes(Handle handle, std::uint64_t& remaining);
 void closeHandle(Handle handle);
 
 // The process's standard handles; owned by the process, never closed.

@@ -36,6 +36,12 @@ std::size_t HandleInputStream::read(void* buffer, std::size_t n) {
   return total;
 }
 
+std::uint32_t HandleInputStream::available() {
+  std::uint64_t remaining = 0;
+  if (!file_io::remainingBytes(handle_, remaining)) return unknownSize;
+  return remaining >= unknownSize ? unknownSize : static_cast<std::uint32_t>(remaining);
+}
+
 void HandleInputStream::skip(std::uint64_t n) {
   if (!file_io::isDiskFile(handle_)) {
     InputStream::skip(n);

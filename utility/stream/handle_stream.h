@@ -20,6 +20,10 @@ class HandleInputStream : public InputStream {
 
   // Throws WinApiError "ストリームの読み込みに失敗しました。".
   std::size_t read(void* buffer, std::size_t n) override;
+  // A disk file knows what remains, so readers can size their buffers
+  // once and reject counts the file cannot hold; pipes and consoles answer
+  // unknownSize.
+  std::uint32_t available() override;
   // Seeks on a disk file (throws WinApiError "ストリームの現在位置移動に失敗
   // しました。"); reads and discards on anything else.
   void skip(std::uint64_t n) override;

@@ -81,6 +81,20 @@ bool seekToEnd(Handle handle) {
 
 bool isDiskFile(Handle handle) { return GetFileType(toNative(handle)) == FILE_TYPE_DISK; }
 
+bool remainingBytes(Handle handle, std::uint64_t& remaining) {
+  HANDLE native = toNative(handle);
+  LARGE_INTEGER size, position, zero;
+  zero.QuadPart = 0;
+  if (GetFileType(native) != FILE_TYPE_DISK || !GetFileSizeEx(native, &size) ||
+      !SetFilePointerEx(native, zero, &position, FILE_CURRENT)) {
+    return false;
+  }
+  remaining = size.QuadPart > position.QuadPart
+                  ? static_cast<std::uint64_t>(size.QuadPart - position.QuadPart)
+                  : 0;
+  return true;
+}
+
 void closeHandle(Handle handle) { CloseHandle(toNative(handle)); }
 
 Handle standardInput() { return fromNative(GetStdHandle(STD_INPUT_HANDLE)); }

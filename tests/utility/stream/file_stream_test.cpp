@@ -120,3 +120,22 @@ TEST(FileStreamTest, SkipSeeksAndMayPassTheEnd) {
 
 }  // namespace
 }  // namespace tansy
+
+namespace tansy {
+namespace {
+
+TEST(FileStreamTest, DiskFileKnowsWhatRemains) {
+  test_support::TempDir dir;
+  const std::u16string path = dir.writeFile(u"ten", "0123456789");
+  FileInputStream in(path, file_share::read | file_share::write);
+  EXPECT_EQ(in.available(), 10u);
+  char buffer[4];
+  in.readExact(buffer, 4);
+  EXPECT_EQ(in.available(), 6u);
+  in.skip(100);  // past the end: nothing remains, and no end flag
+  EXPECT_EQ(in.available(), 0u);
+  EXPECT_FALSE(in.isEnd());
+}
+
+}  // namespace
+}  // namespace tansy
