@@ -1,0 +1,165 @@
+// Saving over a file: a failure of any single file operation, or a crash
+// before any of them, never leaves the old content lost or a partial file
+// under the target name. The file system is an in-memory one that fails the
+// operation the test picks.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/settings/file_replace.h"
+#include "utility/exception.h"
+#include "utility/file/path.h"
+#include "utility/stream/memory_stream.h"
+
+namespace {
+
+using Files = std::map<std::u16string, std::string>;
+
+struct FakeDisk {
+  Files files;
+  int operations = 0;
+  int failAt = 0;                // the number of the operation that fails; 0 for none
+  std::vector<Files> snapshots;  // the files before each operation, as a crash would leave them
+
+  // Counts one operation; true when it is the one to fail.
+  bool failsNow() {
+    snapshots.push_back(files);
+    return ++operations == failAt;
+  }
+  [[noreturn]] static void fail() { throw tansy::Exception(u"injected"); }
+};
+
+class FakeOutput : public tansy::OutputStream {
+ public:
+  FakeOutput(std::shared_ptr<FakeDisk> disk, std::u16string path) : disk_(std::move(disk)), path_(std::move(path)) {}
+  void write(const void* buffer, std::size_t n) override {
+    const char* bytes = static_cast<const char*>(buffer);
+    if (disk_->failsNow()) {
+      disk_->files[path_].append(bytes, n / 2);  // a write that stops half-way
+      FakeDisk::fail();
+    }
+    disk_->files[path_].append(bytes, n);
+  }
+  void flush() override {
+    if (disk_->failsNow()) FakeDisk::fail();
+  }
+
+ private:
+  std::shared_ptr<FakeDisk> disk_;
+  std::u16string path_;
+};
+
+class FakeEntry : public tansy::FileEntry {
+ public:
+  FakeEntry(std::shared_ptr<FakeDisk> disk, std::u16string path) : disk_(std::move(disk)), path_(std::move(path)) {}
+
+  bool exists() const override { return disk_->files.count(path_) != 0; }
+  bool isDirectory() const override { return false; }
+  bool isFile() const override { return exists(); }
+  std::u16string directoryPath() const override { return tansy::directoryPart(path_); }
+  std::u16string name() const override { return tansy::namePart(path_); }
+  std::u16string fullPath() const override { return path_; }
+  std::uint64_t size() const override { return exists() ? disk_->files.at(path_).size() : 0; }
+  tansy::TimeStamp creationTime() const override { return 0; }
+  tansy::TimeStamp lastWriteTime() const override { return 0; }
+  tansy::TimeStamp lastAccessTime() const override { return 0; }
+  std::unique_ptr<tansy::FileEntry> entryIn(const std::u16string& directory,
+                                            const std::u16string& name) const override {
+    return entryFor(tansy::joinPath(directory, name));
+  }
+  std::unique_ptr<tansy::FileEntry> entryFor(const std::u16string& path) const override {
+    return std::make_unique<FakeEntry>(disk_, path);
+  }
+  std::unique_ptr<tansy::InputStream> openForRead() const override {
+    return std::make_unique<tansy::MemoryInputStream>(disk_->files.at(path_));
+  }
+  std::unique_ptr<tansy::OutputStream> openForWrite() const override {
+    if (disk_->failsNow()) FakeDisk::fail();
+    disk_->files[path_].clear();
+    return std::make_unique<FakeOutput>(disk_, path_);
+  }
+  std::unique_ptr<tansy::EntryEnumerator> enumerate() const override { throw tansy::Exception(u"unused"); }
+  void remove() const override {
+    if (disk_->failsNow() || !exists()) FakeDisk::fail();
+    disk_->files.erase(path_);
+  }
+  // Never onto an existing target, as the real file layer.
+  void moveTo(const std::u16string& target) const override {
+    if (disk_->failsNow() || !exists() || disk_->files.count(target) != 0) FakeDisk::fail();
+    disk_->files[target] = disk_->files[path_];
+    disk_->files.erase(path_);
+  }
+  void copyTo(const std::u16string&) const override { throw tansy::Exception(u"unused"); }
+  void createDirectory() const override { throw tansy::Exception(u"unused"); }
+
+ private:
+  std::shared_ptr<FakeDisk> disk_;
+  std::u16string path_;
+};
+
+const std::u16string kTarget = u"/data/Ruvo_Setting.xml";
+const std::u16string kTemporary = kTarget + u".tmp";
+const std::u16string kAside = kTarget + u".old";
+const std::string kOld = "old settings, complete";
+const std::string kNew = "new settings, complete as well";
+
+// What a crash may leave: the old or the new file under the target name, or
+// (between the two moves) no target with both complete files beside it.
+void expectRecoverable(const Files& files, bool hadOld) {
+  const auto at = files.find(kTarget);
+  if (at != files.end()) {
+    EXPECT_TRUE(at->second == kNew || (hadOld && at->second == kOld)) << at->second;
+    return;
+  }
+  if (!hadOld) return;
+  ASSERT_TRUE(files.count(kAside) != 0);
+  EXPECT_EQ(files.at(kAside), kOld);
+  ASSERT_TRUE(files.count(kTemporary) != 0);
+  EXPECT_EQ(files.at(kTemporary), kNew);
+}
+
+TEST(FileReplaceTest, EveryFailingOperationLeavesTheOldFileWholeAndNoTemporaryFile) {
+  for (const bool hadOld : {true, false}) {
+    for (int failAt = 1;; ++failAt) {
+      SCOPED_TRACE(::testing::Message() << "old file " << hadOld << ", failing operation " << failAt);
+      auto disk = std::make_shared<FakeDisk>();
+      if (hadOld) disk->files[kTarget] = kOld;
+      // A leftover of an earlier interrupted save is no obstacle.
+      disk->files[kAside] = "stale";
+      disk->failAt = failAt;
+      bool failed = false;
+      try {
+        replaceFileContent(FakeEntry(disk, kTarget), kNew);
+      } catch (const tansy::Exception& e) {
+        failed = true;
+        EXPECT_TRUE(e.detail() == u"injected");
+      }
+      for (const Files& moment : disk->snapshots) expectRecoverable(moment, hadOld);
+      EXPECT_EQ(disk->files.count(kTemporary), 0u);
+      if (failed) {
+        if (hadOld) {
+          ASSERT_EQ(disk->files.count(kTarget), 1u);
+          EXPECT_EQ(disk->files.at(kTarget), kOld);
+        } else {
+          EXPECT_EQ(disk->files.count(kTarget), 0u);
+        }
+      } else {
+        ASSERT_EQ(disk->files.count(kTarget), 1u);
+        EXPECT_EQ(disk->files.at(kTarget), kNew);
+      }
+      if (disk->operations < failAt) break;  // the save ran without a failure
+    }
+  }
+}
+
+TEST(FileReplaceTest, ASuccessfulSaveLeavesOnlyTheTarget) {
+  auto disk = std::make_shared<FakeDisk>();
+  disk->files[kTarget] = kOld;
+  replaceFileContent(FakeEntry(disk, kTarget), kNew);
+  EXPECT_EQ(disk->files, (Files{{kTarget, kNew}}));
+}
+
+}  // namespace
