@@ -55,6 +55,10 @@ class LauncherBackend {
                       const std::u16string& typedText) {}
 
   virtual void startKeywordManager(LauncherWindow& window) {}
+  // The hotkey or the tray icon asks for the window; true when the backend
+  // answered instead (while the keyword manager runs, its window comes to
+  // the front, not the disabled launcher).
+  virtual bool redirectToggle(LauncherWindow& window) { return false; }
   virtual void showSettings(LauncherWindow& window) {}
   // A path dropped onto the window: the add-command dialog.
   virtual void addCommand(LauncherWindow& window, const std::u16string& path) {}

@@ -175,7 +175,7 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       }
       return false;
     case WM_HOTKEY:
-      toggle();
+      if (!backend_->redirectToggle(*this)) toggle();
       return true;
     case kTrayMessage:
       backend_->trayNotification(*this, static_cast<std::uint32_t>(lParam));

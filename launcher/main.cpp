@@ -7,11 +7,18 @@
 #include <memory>
 
 #include "launcher/launcher_app.h"
+#include "launcher/ruvo_backend.h"
+#include "launcher/single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // Lower-casing of keywords and the character classes of the search depend
   // on the C runtime's locale.
   std::setlocale(LC_ALL, "japanese");
+  SingleInstance instanceGuard;
+  if (!instanceGuard.first()) {
+    SingleInstance::showOther();
+    return 0;
+  }
   // Drag and drop needs OLE on this thread.
   const HRESULT ole = OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{};
@@ -21,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
   int code = 0;
   try {
-    code = runLauncher(instance, showCommand, std::make_unique<LauncherBackend>());
+    code = runLauncher(instance, showCommand, std::make_unique<RuvoBackend>());
   } catch (...) {
     // Nothing may unwind out of the entry point; the handlers below it
     // report what they can.

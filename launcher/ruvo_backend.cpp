@@ -1,0 +1,351 @@
+#include "launcher/ruvo_backend.h"
+
+#include <shellapi.h>
+
+#include <utility>
+
+#include "command_db/database_file_reader.h"
+#include "launcher/error_text.h"
+#include "launcher/hotkey.h"
+#include "launcher/launcher_window.h"
+#include "launcher/private_folder.h"
+#include "launcher/resources/resource.h"
+#include "launcher/settings/apply_rules.h"
+#include "launcher/settings/settings_path.h"
+#include "launcher/settings/settings_reader.h"
+#include "launcher/settings/settings_writer.h"
+#include "utility/file/file_entry.h"
+#include "utility/file/path.h"
+#include "utility/system/executable_path.h"
+#include "winui/text.h"
+
+namespace {
+
+int systemMessageBox(HWND owner, const std::u16string& text, const std::u16string& caption,
+                     UINT flags) {
+  return MessageBoxW(owner, winui::wide(text), winui::wide(caption), flags);
+}
+
+bool shellExecute(HWND owner, const ShellRequest& request) {
+  const HINSTANCE result = ShellExecuteW(
+      owner, request.verb.empty() ? nullptr : winui::wide(request.verb), winui::wide(request.target),
+      request.parameters.empty() ? nullptr : winui::wide(request.parameters),
+      request.workingFolder.empty() ? nullptr : winui::wide(request.workingFolder), SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+std::u16string launcherFolder() {
+  return tansy::directoryPart(tansy::normalizePath(tansy::executablePath()));
+}
+
+// A probe that fails for any reason (an empty card-reader drive answers
+// error 21) means "not a folder" here.
+bool isFolder(const std::u16string& path) {
+  try {
+    return !path.empty() && tansy::PathEntry(path).isDirectory();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+KeyStroke pressedStroke(unsigned virtualKey) {
+  KeyStroke stroke;
+  stroke.modCtrl = keyDown(VK_CONTROL);
+  stroke.modAlt = keyDown(VK_MENU);
+  stroke.modShift = keyDown(VK_SHIFT);
+  stroke.modWin = keyDown(VK_LWIN) || keyDown(VK_RWIN);
+  stroke.keyCode = virtualKey;
+  return stroke;
+}
+
+SettingRect toSettingRect(const ScreenRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+ScreenRect toScreenRect(const SettingRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+
+}  // namespace
+
+RuvoBackend::RuvoBackend(BackendServices services) : services_(std::move(services)) {
+  if (!services_.messageBox) services_.messageBox = systemMessageBox;
+  if (!services_.openWithShell) services_.openWithShell = shellExecute;
+  store_ = std::make_unique<DatabaseLifecycle>(std::u16string());
+}
+
+RuvoBackend::~RuvoBackend() = default;
+
+int RuvoBackend::showMessage(HWND owner, const std::u16string& text, UINT flags) {
+  return services_.messageBox(owner, text, std::u16string(error_text::kCaption), flags);
+}
+
+void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
+  showMessage(owner, std::u16string(firstLine) + error_text::currentExceptionMessage(),
+              MB_OK | MB_ICONERROR);
+}
+
+std::u16string RuvoBackend::settingsPath() const {
+  return store_->hasFolder() ? tansy::joinPath(store_->folder(), kSettingsFileName) : std::u16string();
+}
+
+void RuvoBackend::load(LauncherWindow& window, const ScreenRect& defaultPosition) {
+  window_ = &window;
+  setting_.windowPosition = toSettingRect(defaultPosition);
+  handOff_ = std::make_unique<KeywordManagerHandOff>(window.loop(), [this] { keywordManagerEnded(); });
+  try {
+    environment_ = tansy::recordEnvironmentNames();
+  } catch (...) {
+  }
+
+  std::u16string folder = services_.userFolder;
+  if (folder.empty()) {
+    try {
+      folder = userDataFolder();
+    } catch (...) {
+      // Without a user name there is no file to read or write: one box, then
+      // the defaults and an empty database, and nothing is saved.
+      userFolderError_ = error_text::currentExceptionMessage();
+      showMessage(window.hwnd(), std::u16string(error_text::kSettingsLoad) + userFolderError_,
+                  MB_OK | MB_ICONERROR);
+      folder.clear();
+    }
+  }
+  store_ = std::make_unique<DatabaseLifecycle>(folder, services_.makeEntry, createPrivateFolder);
+  loadSettings(window.hwnd());
+  loadDatabase(window.hwnd());
+}
+
+void RuvoBackend::loadSettings(HWND owner) {
+  if (!store_->hasFolder()) return;
+  try {
+    loadSettingsFile(settingsPath(), setting_);
+  } catch (...) {
+    showError(owner, error_text::kSettingsLoad);
+  }
+}
+
+void RuvoBackend::loadDatabase(HWND owner) {
+  try {
+    store_->load(db_);
+  } catch (...) {
+    showError(owner, error_text::kDatabaseLoad);
+  }
+}
+
+bool RuvoBackend::saveDatabase(HWND owner, SaveOccasion occasion) {
+  try {
+    return store_->save(db_, occasion);
+  } catch (...) {
+    showError(owner, error_text::kDatabaseSave);
+    return false;
+  }
+}
+
+void RuvoBackend::start(LauncherWindow& window) {
+  apply(window);
+  if (services_.useHotkey) {
+    const std::u16string retry = winui::loadString(window.instance(), IDS_HOTKEY_RETRY);
+    hotkeyRegistered_ = registerHotkeyWithRetry(
+        window.hwnd(), setting_, retry, [this](HWND owner, const std::u16string& text) {
+          return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
+        });
+  }
+}
+
+void RuvoBackend::apply(LauncherWindow& window) {
+  rebuildActiveKeyTable(setting_);
+  if (services_.useTrayIcon) {
+    tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, trayIconWanted(setting_));
+  }
+  setAutosaveTimer(window.hwnd(), autosaveTimerWanted(setting_));
+}
+
+void RuvoBackend::setAutosaveTimer(HWND window, bool wanted) {
+  if (wanted) {
+    const std::uint32_t period = autosave_.start(setting_.autoSave_Time);
+    if (period != 0) SetTimer(window, LauncherWindow::kAutosaveTimer, period, nullptr);
+  } else if (autosave_.stop()) {
+    KillTimer(window, LauncherWindow::kAutosaveTimer);
+  }
+}
+
+std::uint32_t RuvoBackend::maxResult() const { return listSizeFor(setting_.maxResult); }
+
+ScreenRect RuvoBackend::windowPosition() const { return toScreenRect(setting_.windowPosition); }
+
+void RuvoBackend::storeWindowPosition(const ScreenRect& rect) {
+  setting_.windowPosition = toSettingRect(rect);
+}
+
+std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
+  const std::vector<std::uint32_t>& found = keywordSearch_.search(db_, text, maxResult());
+  std::vector<ResultRow> rows;
+  rows.reserve(found.size());
+  for (const std::uint32_t x : found) {
+    ResultRow row;
+    row.item = x;
+    row.text = std::u16string(db_.keyword(x));
+    // A URL has no file icon; asking the shell for one would only make it
+    // look for "http:\..." on the disk.
+    const std::u16string_view path = db_.path(x);
+    if (!hasUrlScheme(path)) row.iconPath = std::u16string(path);
+    row.comment = std::u16string(db_.comment(x));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool RuvoBackend::offerKey(LauncherWindow& window, unsigned virtualKey) {
+  const KeyBinding* binding =
+      findBinding(setting_.activeKeyTable, pressedStroke(virtualKey), /*explorerMode=*/false);
+  if (binding == nullptr) return false;
+  switch (binding->opType) {
+    case Operation::OpenItem:
+      window.runSelected(true);
+      return true;
+    case Operation::OpenItemFolder:
+      openFolder(window, u"");
+      return true;
+    case Operation::ExplorerItemFolder:
+      openFolder(window, u"explore");
+      return true;
+    default:
+      // Explorer mode, the file dialog hand-over and adding commands come
+      // with their own windows; until then the key takes its normal course.
+      return false;
+  }
+}
+
+void RuvoBackend::runRow(LauncherWindow& window, std::uint32_t item, bool withHistory,
+                         const std::u16string& typedText) {
+  if (item >= db_.commandCount()) return;
+  const ShellRequest request = runRequestFor(db_.path(item), db_.args(item));
+  if (!services_.openWithShell(window.hwnd(), request)) return;
+  if (!withHistory) return;
+  db_.recordUsage(typedText, item);
+  if (setting_.autoSave_Enable_ExecuteCommand) saveDatabase(window.hwnd(), SaveOccasion::afterRun);
+}
+
+void RuvoBackend::openFolder(LauncherWindow& window, const std::u16string& verb) {
+  std::u16string target;
+  std::uint32_t item = 0;
+  if (window.selectedItem(item) && item < db_.commandCount()) {
+    target = std::u16string(db_.path(item));
+  } else {
+    target = window.editText();
+  }
+  const ShellRequest request = folderRequestFor(target, verb, isFolder);
+  services_.openWithShell(window.hwnd(), request);
+  window.selectAllText();
+}
+
+void RuvoBackend::startKeywordManager(LauncherWindow& window) {
+  // One keyword manager at a time: asking again brings it forward.
+  if (handOff_->running()) {
+    handOff_->bringToFront();
+    return;
+  }
+  HWND owner = window.hwnd();
+  if (!store_->hasFolder()) {
+    showMessage(owner, std::u16string(error_text::kKeywordManagerStart) + userFolderError_,
+                MB_OK | MB_ICONERROR);
+    return;
+  }
+  saveDatabase(owner, SaveOccasion::handOff);
+  try {
+    store_->backUp();
+  } catch (...) {
+    showError(owner, error_text::kDatabaseSave);
+  }
+  const std::u16string folder =
+      services_.programFolder.empty() ? launcherFolder() : services_.programFolder;
+  try {
+    handOff_->start(tansy::joinPath(folder, KeywordManagerHandOff::kProgramName),
+                    store_->databasePath());
+  } catch (...) {
+    // The window stays as it is, usable.
+    showError(owner, error_text::kKeywordManagerStart);
+    return;
+  }
+  store_->setKeywordManagerRunning(true);
+  EnableWindow(owner, FALSE);
+  ShowWindow(owner, SW_HIDE);
+}
+
+void RuvoBackend::keywordManagerEnded() {
+  store_->setKeywordManagerRunning(false);
+  if (window_ == nullptr || window_->hwnd() == nullptr) return;
+  HWND hwnd = window_->hwnd();
+  ShowWindow(hwnd, SW_SHOW);
+  EnableWindow(hwnd, TRUE);
+  loadDatabase(hwnd);
+  window_->updateResults();
+  window_->bringToFront();
+}
+
+bool RuvoBackend::redirectToggle(LauncherWindow& window) {
+  if (!keywordManagerRunning()) return false;
+  handOff_->bringToFront();
+  return true;
+}
+
+void RuvoBackend::autosaveTick(LauncherWindow& window) {
+  if (autosave_.tick()) saveDatabase(window.hwnd(), SaveOccasion::timer);
+}
+
+void RuvoBackend::trayNotification(LauncherWindow& window, std::uint32_t mouseMessage) {
+  switch (mouseMessage) {
+    case WM_LBUTTONUP:
+      if (!redirectToggle(window)) window.toggle();
+      break;
+    case WM_RBUTTONUP:
+      TrayIcon::popUpMenu(window.hwnd(), window.instance(), IDR_TRAY_MENU);
+      break;
+    default:
+      break;
+  }
+}
+
+void RuvoBackend::taskbarCreated(LauncherWindow& window) {
+  tray_.forget();
+  if (services_.useTrayIcon) {
+    tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, trayIconWanted(setting_));
+  }
+}
+
+void RuvoBackend::environmentChanged() {
+  try {
+    tansy::refreshEnvironment(environment_);
+  } catch (...) {
+    // The programs started later keep the environment they would have had.
+  }
+}
+
+void RuvoBackend::mergePendingHistory() { db_.mergePendingHistory(); }
+
+void RuvoBackend::stop(LauncherWindow& window) {
+  tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, false);
+  setAutosaveTimer(window.hwnd(), false);
+  if (hotkeyRegistered_) unregisterHotkey(window.hwnd());
+  hotkeyRegistered_ = false;
+}
+
+void RuvoBackend::save(bool sessionEnding) {
+  window_ = nullptr;
+  // The window is gone: errors go to a topmost box of their own, and during
+  // a log-off to nobody (the old files are still whole).
+  const auto report = [&](std::u16string_view firstLine) {
+    if (sessionEnding) return;
+    showMessage(nullptr, std::u16string(firstLine) + error_text::currentExceptionMessage(),
+                MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+  };
+  try {
+    store_->save(db_, SaveOccasion::shutdown);
+  } catch (...) {
+    report(error_text::kDatabaseSave);
+  }
+  if (!store_->hasFolder()) return;
+  try {
+    saveSettingsFile(settingsPath(), setting_);
+  } catch (...) {
+    report(error_text::kSettingsSave);
+  }
+}

@@ -1,0 +1,113 @@
+// The launcher's working parts behind its window: the settings record, the
+// command database with its file and its search, running commands, the
+// autosave timer, the hotkey, the tray icon and the keyword manager.
+#ifndef RUVO_LAUNCHER_RUVO_BACKEND_H
+#define RUVO_LAUNCHER_RUVO_BACKEND_H
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "command_db/command_database.h"
+#include "command_db/keyword_search.h"
+#include "launcher/autosave_timer.h"
+#include "launcher/database_lifecycle.h"
+#include "launcher/keyword_manager_handoff.h"
+#include "launcher/launcher_backend.h"
+#include "launcher/settings/app_setting.h"
+#include "launcher/shell_request.h"
+#include "launcher/tray_icon.h"
+#include "utility/system/environment.h"
+
+// What the backend takes from the system; tests replace parts of it.
+struct BackendServices {
+  // The folder of RuvoKeyEdit.exe; empty: the launcher's own folder.
+  std::u16string programFolder;
+  // The user data folder; empty: "UserData/" + the user name beside the
+  // launcher.
+  std::u16string userFolder;
+  // A message box; the answer is the button chosen (IDOK, IDRETRY, ...).
+  std::function<int(HWND owner, const std::u16string& text, const std::u16string& caption,
+                    UINT flags)>
+      messageBox;
+  // Hands a request to the shell; true when it took it.
+  std::function<bool(HWND owner, const ShellRequest& request)> openWithShell;
+  // The database's file-system seam (see DatabaseLifecycle).
+  DatabaseLifecycle::EntryMaker makeEntry;
+  bool useHotkey = true;
+  bool useTrayIcon = true;
+};
+
+class RuvoBackend : public LauncherBackend {
+ public:
+  explicit RuvoBackend(BackendServices services = {});
+  ~RuvoBackend() override;
+
+  void load(LauncherWindow& window, const ScreenRect& defaultPosition) override;
+  void start(LauncherWindow& window) override;
+
+  std::uint32_t maxResult() const override;
+  ScreenRect windowPosition() const override;
+  void storeWindowPosition(const ScreenRect& rect) override;
+
+  std::vector<ResultRow> search(const std::u16string& text) override;
+  bool offerKey(LauncherWindow& window, unsigned virtualKey) override;
+  void runRow(LauncherWindow& window, std::uint32_t item, bool withHistory,
+              const std::u16string& typedText) override;
+
+  void startKeywordManager(LauncherWindow& window) override;
+  bool redirectToggle(LauncherWindow& window) override;
+
+  void autosaveTick(LauncherWindow& window) override;
+  void trayNotification(LauncherWindow& window, std::uint32_t mouseMessage) override;
+  void taskbarCreated(LauncherWindow& window) override;
+  void environmentChanged() override;
+  void mergePendingHistory() override;
+
+  void stop(LauncherWindow& window) override;
+  void save(bool sessionEnding) override;
+
+  // Pushes the settings into the running launcher: key table, tray icon,
+  // autosave timer (the list sizes follow maxResult()).
+  void apply(LauncherWindow& window);
+  // Opens the folder of the selected row (or of the typed text) with verb.
+  void openFolder(LauncherWindow& window, const std::u16string& verb);
+
+  // For tests and the operations.
+  AppSetting& setting() { return setting_; }
+  CommandDatabase& database() { return db_; }
+  const DatabaseLifecycle& store() const { return *store_; }
+  const AutosaveTimer& autosaveTimer() const { return autosave_; }
+  bool keywordManagerRunning() const { return handOff_ && handOff_->running(); }
+  bool trayIconShown() const { return tray_.shown(); }
+  bool hotkeyRegistered() const { return hotkeyRegistered_; }
+
+ private:
+  int showMessage(HWND owner, const std::u16string& text, UINT flags);
+  void showError(HWND owner, std::u16string_view firstLine);  // inside a catch
+  // A save with its error box; false when nothing was written.
+  bool saveDatabase(HWND owner, SaveOccasion occasion);
+  void loadDatabase(HWND owner);
+  void loadSettings(HWND owner);
+  void keywordManagerEnded();
+  void setAutosaveTimer(HWND window, bool wanted);
+  std::u16string settingsPath() const;
+
+  BackendServices services_;
+  AppSetting setting_;
+  CommandDatabase db_;
+  KeywordSearch keywordSearch_;
+  std::unique_ptr<DatabaseLifecycle> store_;
+  std::unique_ptr<KeywordManagerHandOff> handOff_;
+  // Why there is no user folder, for the editor's error box.
+  std::u16string userFolderError_;
+  AutosaveTimer autosave_;
+  TrayIcon tray_;
+  tansy::EnvironmentNames environment_;
+  LauncherWindow* window_ = nullptr;
+  bool hotkeyRegistered_ = false;
+};
+
+#endif
