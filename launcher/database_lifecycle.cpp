@@ -5,7 +5,7 @@
 
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
-#include "launcher/settings/file_replace.h"
+#include "utility/file/file_replace.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 
@@ -104,7 +104,7 @@ bool DatabaseLifecycle::save(CommandDatabase& db, SaveOccasion occasion) {
   if (unreadable_) keepBrokenCopy();
   tansy::MemoryOutputStream bytes;
   writeDatabaseFile(db, bytes);
-  replaceFileContent(*entry(databasePath()), bytes.bytes());
+  tansy::replaceFileContent(*entry(databasePath()), bytes.bytes());
   // The unreadable content lives on in the copy; the file is ours again.
   unreadable_ = false;
   return true;
@@ -127,5 +127,5 @@ void DatabaseLifecycle::backUp() {
     const auto in = file->openForRead();
     bytes = readWhole(*in);
   }
-  replaceFileContent(*entry(backupPath()), bytes);
+  tansy::replaceFileContent(*entry(backupPath()), bytes);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "launcher/settings/file_replace.h"
+#include "utility/file/file_replace.h"
 #include "launcher/settings/settings_keys.h"
 #include "utility/file/file_entry.h"
 #include "utility/stream/memory_stream.h"
@@ -98,5 +98,5 @@ std::string settingsBytes(const AppSetting& setting) {
 }
 
 void saveSettingsFile(const std::u16string& path, const AppSetting& setting) {
-  replaceFileContent(tansy::PathEntry(path), settingsBytes(setting));
+  tansy::replaceFileContent(tansy::PathEntry(path), settingsBytes(setting));
 }

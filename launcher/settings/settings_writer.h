@@ -16,7 +16,7 @@ std::string settingsBytes(const AppSetting& setting);
 
 // Replaces the file at path with the record's document; the folder must
 // exist. A failure throws tansy::Exception and leaves the previous file as
-// it was (launcher/settings/file_replace.h).
+// it was (utility/file/file_replace.h).
 void saveSettingsFile(const std::u16string& path, const AppSetting& setting);
 
 #endif

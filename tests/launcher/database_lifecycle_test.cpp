@@ -52,9 +52,9 @@ class FailingEntry : public tansy::PathEntry {
     stream->fail = *fail_;
     return stream;
   }
-  void moveTo(const std::u16string& target) const override {
-    if (temporary() && *fail_ == Fail::moveIn) throw tansy::WinApiError(u"ファイルの移動に失敗しました。", 32);
-    PathEntry::moveTo(target);
+  void replaceFile(const std::u16string& target) const override {
+    if (temporary() && *fail_ == Fail::moveIn) throw tansy::WinApiError(u"ファイルの移動に失敗しました。", 5);
+    PathEntry::replaceFile(target);
   }
 
  private:

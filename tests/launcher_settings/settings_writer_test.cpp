@@ -6,7 +6,7 @@
 #include <string>
 
 #include "launcher/settings/app_setting.h"
-#include "launcher/settings/file_replace.h"
+#include "utility/file/file_replace.h"
 #include "launcher/settings/settings_path.h"
 #include "launcher/settings/settings_reader.h"
 #include "launcher/settings/settings_writer.h"

@@ -125,6 +125,10 @@ void SystemEntry::moveTo(const std::u16string& target) const {
   removeTree();
 }
 
+void SystemEntry::replaceFile(const std::u16string& target) const {
+  if (!file_system::replaceFile(fullPath(), target)) throw WinApiError(u"ファイルの移動に失敗しました。");
+}
+
 void SystemEntry::copyTo(const std::u16string& target) const {
   if (isFile()) {
     if (!file_system::copyFile(fullPath(), target)) throw WinApiError(u"ファイルのコピーに失敗しました。");

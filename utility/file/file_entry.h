@@ -56,6 +56,9 @@ class FileEntry {
   virtual void remove() const = 0;
   // Moves to the target path; never replaces an existing target.
   virtual void moveTo(const std::u16string& target) const = 0;
+  // Renames this file onto the target path in one step, replacing a file
+  // there, written through to the disk: the last step of a safe save.
+  virtual void replaceFile(const std::u16string& target) const = 0;
   // Copies a file, or a folder with everything in it; never overwrites.
   virtual void copyTo(const std::u16string& target) const = 0;
   // Deletes everything inside the folder; this base runs deleteTree() on
@@ -85,6 +88,7 @@ class SystemEntry : public FileEntry {
   void deleteTree() const override;
   void remove() const override;
   void moveTo(const std::u16string& target) const override;
+  void replaceFile(const std::u16string& target) const override;
   void copyTo(const std::u16string& target) const override;
   void deleteContents() const override;
   void createDirectory() const override;

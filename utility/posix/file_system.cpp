@@ -247,6 +247,28 @@ bool moveEntry(const std::u16string& from, const std::u16string& to) {
   return unlink(source.c_str()) == 0 || failFromErrno();
 }
 
+bool replaceFile(const std::u16string& from, const std::u16string& to) {
+  std::string source;
+  std::string target;
+  if (!toNative(from, source) || !toNative(to, target)) return false;
+  struct stat status;
+  if (lstat(source.c_str(), &status) != 0) return failFromErrno();
+  if (S_ISDIR(status.st_mode)) return failWith(error_code::accessDenied);
+  if (std::rename(source.c_str(), target.c_str()) != 0) {
+    if (errno == EISDIR) return failWith(error_code::accessDenied);
+    return failFromErrno();
+  }
+  // The rename is durable once the folder that holds the name is on disk.
+  const std::string::size_type slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return true;
+}
+
 bool createDirectory(const std::u16string& path) {
   std::string native;
   if (!toNative(path, native)) return false;

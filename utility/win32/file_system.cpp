@@ -89,6 +89,12 @@ bool moveEntry(const std::u16string& from, const std::u16string& to) {
   return MoveFileW(wide(from), wide(to)) != 0;
 }
 
+bool replaceFile(const std::u16string& from, const std::u16string& to) {
+  // One rename. ReplaceFileW would be the other candidate, but under Wine it
+  // deletes the old file before the new one is moved in.
+  return MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool copyFile(const std::u16string& from, const std::u16string& to) {
   return CopyFileW(wide(from), wide(to), TRUE) != 0;
 }

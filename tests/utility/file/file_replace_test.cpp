@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/settings/file_replace.h"
+#include "utility/file/file_replace.h"
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -22,6 +22,8 @@ struct FakeDisk {
   Files files;
   int operations = 0;
   int failAt = 0;                // the number of the operation that fails; 0 for none
+  int renameRefusals = 0;        // renames refused with refusalCode before one goes through
+  std::uint32_t refusalCode = 0;
   std::vector<Files> snapshots;  // the files before each operation, as a crash would leave them
 
   // Counts one operation; true when it is the one to fail.
@@ -86,9 +88,13 @@ class FakeEntry : public tansy::FileEntry {
     if (disk_->failsNow() || !exists()) FakeDisk::fail();
     disk_->files.erase(path_);
   }
-  // Never onto an existing target, as the real file layer.
-  void moveTo(const std::u16string& target) const override {
-    if (disk_->failsNow() || !exists() || disk_->files.count(target) != 0) FakeDisk::fail();
+  void moveTo(const std::u16string&) const override { throw tansy::Exception(u"unused"); }
+  void replaceFile(const std::u16string& target) const override {
+    if (disk_->failsNow() || !exists()) FakeDisk::fail();
+    if (disk_->renameRefusals > 0) {
+      --disk_->renameRefusals;
+      throw tansy::WinApiError(u"ファイルの移動に失敗しました。", disk_->refusalCode);
+    }
     disk_->files[target] = disk_->files[path_];
     disk_->files.erase(path_);
   }
@@ -102,24 +108,8 @@ class FakeEntry : public tansy::FileEntry {
 
 const std::u16string kTarget = u"/data/Ruvo_Setting.xml";
 const std::u16string kTemporary = kTarget + u".tmp";
-const std::u16string kAside = kTarget + u".old";
 const std::string kOld = "old settings, complete";
 const std::string kNew = "new settings, complete as well";
-
-// What a crash may leave: the old or the new file under the target name, or
-// (between the two moves) no target with both complete files beside it.
-void expectRecoverable(const Files& files, bool hadOld) {
-  const auto at = files.find(kTarget);
-  if (at != files.end()) {
-    EXPECT_TRUE(at->second == kNew || (hadOld && at->second == kOld)) << at->second;
-    return;
-  }
-  if (!hadOld) return;
-  ASSERT_TRUE(files.count(kAside) != 0);
-  EXPECT_EQ(files.at(kAside), kOld);
-  ASSERT_TRUE(files.count(kTemporary) != 0);
-  EXPECT_EQ(files.at(kTemporary), kNew);
-}
 
 TEST(FileReplaceTest, EveryFailingOperationLeavesTheOldFileWholeAndNoTemporaryFile) {
   for (const bool hadOld : {true, false}) {
@@ -127,17 +117,23 @@ TEST(FileReplaceTest, EveryFailingOperationLeavesTheOldFileWholeAndNoTemporaryFi
       SCOPED_TRACE(::testing::Message() << "old file " << hadOld << ", failing operation " << failAt);
       auto disk = std::make_shared<FakeDisk>();
       if (hadOld) disk->files[kTarget] = kOld;
-      // A leftover of an earlier interrupted save is no obstacle.
-      disk->files[kAside] = "stale";
       disk->failAt = failAt;
       bool failed = false;
       try {
-        replaceFileContent(FakeEntry(disk, kTarget), kNew);
+        tansy::replaceFileContent(FakeEntry(disk, kTarget), kNew);
       } catch (const tansy::Exception& e) {
         failed = true;
-        EXPECT_TRUE(e.detail() == u"injected");
+        EXPECT_EQ(e.detail(), u"injected");
       }
-      for (const Files& moment : disk->snapshots) expectRecoverable(moment, hadOld);
+      // A crash before any operation leaves the complete old or new bytes.
+      for (const Files& moment : disk->snapshots) {
+        const auto at = moment.find(kTarget);
+        if (at == moment.end()) {
+          EXPECT_FALSE(hadOld);
+        } else {
+          EXPECT_TRUE(at->second == kNew || (hadOld && at->second == kOld)) << at->second;
+        }
+      }
       EXPECT_EQ(disk->files.count(kTemporary), 0u);
       if (failed) {
         if (hadOld) {
@@ -158,8 +154,41 @@ TEST(FileReplaceTest, EveryFailingOperationLeavesTheOldFileWholeAndNoTemporaryFi
 TEST(FileReplaceTest, ASuccessfulSaveLeavesOnlyTheTarget) {
   auto disk = std::make_shared<FakeDisk>();
   disk->files[kTarget] = kOld;
-  replaceFileContent(FakeEntry(disk, kTarget), kNew);
+  tansy::replaceFileContent(FakeEntry(disk, kTarget), kNew);
   EXPECT_EQ(disk->files, (Files{{kTarget, kNew}}));
+}
+
+TEST(FileReplaceTest, ARenameRefusedForASharingViolationIsRetried) {
+  const struct {
+    std::uint32_t code;
+    int times;
+    bool saved;
+  } cases[] = {
+      {32, 3, true},    // another program let go of the file
+      {33, 2, true},    // a lock, the same
+      {32, 100, false}, // it never did: reported
+      {5, 1, false},    // access denied is no passing state: reported at once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << " x" << c.times);
+    auto disk = std::make_shared<FakeDisk>();
+    disk->files[kTarget] = kOld;
+    disk->refusalCode = c.code;
+    disk->renameRefusals = c.times;
+    if (c.saved) {
+      tansy::replaceFileContent(FakeEntry(disk, kTarget), kNew);
+      EXPECT_EQ(disk->files, (Files{{kTarget, kNew}}));
+    } else {
+      try {
+        tansy::replaceFileContent(FakeEntry(disk, kTarget), kNew);
+        ADD_FAILURE() << "saved";
+      } catch (const tansy::WinApiError& e) {
+        EXPECT_EQ(e.errorCode(), c.code);
+      }
+      EXPECT_EQ(disk->files, (Files{{kTarget, kOld}}));
+      if (c.code == 5) EXPECT_EQ(disk->renameRefusals, 0);  // tried once
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "utility/file/file_replace.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "utility/exception.h"
+#include "utility/last_error.h"
+#include "utility/stream/output_stream.h"
+
+namespace tansy {
+
+namespace {
+
+// A virus scanner or an indexer may hold the target open for a moment.
+constexpr int renameAttempts = 10;
+constexpr std::chrono::milliseconds renamePause{50};
+
+bool isSharingViolation(std::uint32_t code) {
+  return code == error_code::sharingViolation || code == 33;  // ERROR_LOCK_VIOLATION
+}
+
+// Cleaning up after a failure must not hide the failure itself.
+void removeQuietly(const FileEntry& entry) {
+  try {
+    const auto now = entry.refreshed();
+    if (now->exists()) now->remove();
+  } catch (...) {
+  }
+}
+
+// The stream is closed when this returns, also by an exception, so that the
+// file can be renamed or removed afterwards (Windows refuses both on an open
+// file).
+void writeWhole(const FileEntry& file, std::string_view bytes) {
+  const std::unique_ptr<OutputStream> out = file.openForWrite();
+  out->write(bytes.data(), bytes.size());
+  out->flush();
+}
+
+void renameWithRetry(const FileEntry& file, const std::u16string& target) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      file.replaceFile(target);
+      return;
+    } catch (const WinApiError& e) {
+      if (!isSharingViolation(e.errorCode()) || attempt == renameAttempts) throw;
+    }
+    std::this_thread::sleep_for(renamePause);
+  }
+}
+
+}  // namespace
+
+void replaceFileContent(const FileEntry& target, std::string_view bytes) {
+  const std::u16string path = target.fullPath();
+  if (target.refreshed()->isDirectory()) throw Exception(u"ストリームが開けませんでした。");
+
+  const auto temporary = target.entryFor(path + std::u16string(temporarySaveSuffix));
+  try {
+    writeWhole(*temporary, bytes);
+    renameWithRetry(*temporary->refreshed(), path);
+  } catch (...) {
+    removeQuietly(*temporary);
+    throw;
+  }
+}
+
+}  // namespace tansy

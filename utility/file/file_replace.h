@@ -1,0 +1,31 @@
+// The one save routine of every file the programs write: a save never leaves
+// a half-written file under the target name and never loses the old one.
+//
+// The bytes go to a temporary file beside the target (its name plus ".tmp"),
+// are flushed to the disk, and the file is closed; then one rename puts it in
+// the target's place, replacing the old file (MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). At every moment the
+// target name holds the complete old or the complete new bytes. A failure
+// removes the temporary file and throws; a rename refused because another
+// program has the target open is retried for a short while first.
+#ifndef TANSY_UTILITY_FILE_FILE_REPLACE_H
+#define TANSY_UTILITY_FILE_FILE_REPLACE_H
+
+#include <string>
+#include <string_view>
+
+#include "utility/file/file_entry.h"
+
+namespace tansy {
+
+constexpr std::u16string_view temporarySaveSuffix = u".tmp";
+
+// Replaces (or creates) the file `target` names with exactly `bytes`. The
+// temporary entry is made through target.entryFor(), so a test can hand in an
+// entry of a file system of its own. A folder under the target name is
+// refused as the file streams refuse to open one ("ストリームが開けませんでした。").
+void replaceFileContent(const FileEntry& target, std::string_view bytes);
+
+}  // namespace tansy
+
+#endif
