@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utility/file/file_replace.h"
+#include "tests/support/temp_dir.h"
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -186,9 +187,27 @@ TEST(FileReplaceTest, ARenameRefusedForASharingViolationIsRetried) {
         EXPECT_EQ(e.errorCode(), c.code);
       }
       EXPECT_EQ(disk->files, (Files{{kTarget, kOld}}));
-      if (c.code == 5) EXPECT_EQ(disk->renameRefusals, 0);  // tried once
+      if (c.code == 5) {
+        EXPECT_EQ(disk->renameRefusals, 0);  // tried once
+      }
     }
   }
+}
+
+TEST(FileReplaceTest, RealFilesAreReplacedInPlace) {
+  test_support::TempDir dir;
+  const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
+  tansy::replaceFileContent(tansy::PathEntry(target), "new");
+  EXPECT_EQ(test_support::TempDir::readFile(target), "new");
+  EXPECT_FALSE(tansy::PathEntry(target + u".tmp").exists());
+
+  const std::u16string fresh = dir.file(u"設定.xml");
+  tansy::replaceFileContent(tansy::PathEntry(fresh), "first");
+  EXPECT_EQ(test_support::TempDir::readFile(fresh), "first");
+
+  tansy::PathEntry(dir.file(u"folder")).createDirectory();
+  EXPECT_THROW(tansy::replaceFileContent(tansy::PathEntry(dir.file(u"folder")), "x"), tansy::Exception);
+  EXPECT_TRUE(tansy::PathEntry(dir.file(u"folder")).isDirectory());
 }
 
 }  // namespace
