@@ -1,5 +1,7 @@
 #include "utility/exception.h"
 
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -54,8 +56,25 @@ std::u16string WinApiError::reason() const {
   return u"WindowsAPIエラー(" + digits + u")が発生したため、";
 }
 
-AutoArrayBox::AutoArrayBox(std::size_t count)
-    : items_(new std::uint32_t[count]()), count_(count) {}
+namespace {
+
+class BadAllocation : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "bad allocation"; }
+};
+
+std::uint32_t* allocateItems(std::size_t count) {
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(std::uint32_t)) throwBadAllocation();
+  std::uint32_t* items = new (std::nothrow) std::uint32_t[count]();
+  if (items == nullptr) throwBadAllocation();
+  return items;
+}
+
+}  // namespace
+
+void throwBadAllocation() { throw BadAllocation(); }
+
+AutoArrayBox::AutoArrayBox(std::size_t count) : items_(allocateItems(count)), count_(count) {}
 
 std::uint32_t* AutoArrayBox::at(std::size_t index) {
   if (index >= count_) throw std::out_of_range("AutoArrayBox::at");

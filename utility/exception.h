@@ -60,7 +60,12 @@ class WinApiError : public Exception {
 // mean that nothing exists under the name.
 bool isNotFoundCode(std::uint32_t code);
 
-// An owning array of 32-bit items whose at() checks the index.
+// Exhaustion of the library's own raw buffers: the standard library's
+// out-of-memory exception, with the text "bad allocation" on every build.
+[[noreturn]] void throwBadAllocation();
+
+// An owning array of 32-bit items whose at() checks the index. A count that
+// cannot be allocated throws as throwBadAllocation().
 class AutoArrayBox {
  public:
   AutoArrayBox() = default;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "utility/last_error.h"
@@ -63,6 +65,15 @@ TEST(WinApiErrorTest, CaughtAsException) {
     throw WinApiError(u"d", 5);
   } catch (const Exception& e) {
     EXPECT_EQ(e.reason(), u"WindowsAPIエラー(5)が発生したため、");
+  }
+}
+
+TEST(AutoArrayBoxTest, CountBeyondMemoryIsBadAllocation) {
+  try {
+    AutoArrayBox box(std::numeric_limits<std::size_t>::max() / 2);
+    FAIL() << "no exception";
+  } catch (const std::bad_alloc& e) {
+    EXPECT_STREQ(e.what(), "bad allocation");
   }
 }
 

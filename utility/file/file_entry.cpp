@@ -106,8 +106,10 @@ void SystemEntry::remove() const {
   }
 }
 
+// A link to a folder is removed as it is: going through it would empty a
+// folder outside the tree.
 void SystemEntry::removeTree() const {
-  if (isDirectory()) {
+  if (isDirectory() && !isLink()) {
     for (auto children = enumerate(); !children->atEnd(); children->next()) {
       children->current().removeTree();
     }
@@ -161,6 +163,10 @@ bool PathEntry::isDirectory() const {
 
 bool PathEntry::isFile() const { return exists_ && !isDirectory(); }
 
+bool PathEntry::isLink() const {
+  return exists_ && (info_.attributes & file_system::reparsePointAttribute) != 0;
+}
+
 std::u16string PathEntry::directoryPath() const { return directoryPart(path_); }
 
 std::u16string PathEntry::name() const { return namePart(path_); }
@@ -172,6 +178,10 @@ FoundEntry::FoundEntry(std::u16string directory, file_system::FoundData found)
 
 bool FoundEntry::isDirectory() const {
   return (found_.info.attributes & file_system::directoryAttribute) != 0;
+}
+
+bool FoundEntry::isLink() const {
+  return (found_.info.attributes & file_system::reparsePointAttribute) != 0;
 }
 
 // EntryEnumerator

@@ -94,6 +94,8 @@ class SystemEntry : public FileEntry {
   void createDirectory() const override;
 
  private:
+  // Whether the entry is a link (reparse point) rather than what it points to.
+  virtual bool isLink() const = 0;
   void shellDelete(const std::u16string& source) const;
   void removeTree() const;
 };
@@ -117,6 +119,8 @@ class PathEntry : public SystemEntry {
   TimeStamp lastAccessTime() const override { return info_.lastAccessTime; }
 
  private:
+  bool isLink() const override;
+
   std::u16string path_;
   bool exists_ = false;
   file_system::EntryInfo info_;
@@ -139,6 +143,8 @@ class FoundEntry : public SystemEntry {
   TimeStamp lastAccessTime() const override { return found_.info.lastAccessTime; }
 
  private:
+  bool isLink() const override;
+
   std::u16string directory_;
   file_system::FoundData found_;
 };

@@ -17,6 +17,8 @@ namespace file_system {
 
 constexpr std::uint32_t directoryAttribute = 0x10;  // FILE_ATTRIBUTE_DIRECTORY
 constexpr std::uint32_t normalAttribute = 0x80;     // FILE_ATTRIBUTE_NORMAL
+// A link (symbolic link or junction) as a listing reports it.
+constexpr std::uint32_t reparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
 
 struct EntryInfo {
   std::uint32_t attributes = normalAttribute;

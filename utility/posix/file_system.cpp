@@ -22,7 +22,6 @@ namespace file_system {
 
 namespace {
 
-constexpr std::uint32_t reparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
 constexpr std::uint32_t notSameDevice = 17;              // ERROR_NOT_SAME_DEVICE
 
 // A NUL inside the name cannot reach the system and makes the name

@@ -11,7 +11,7 @@ namespace tansy {
 
 class GlobalMemoryStream : public OutputStream {
  public:
-  // Allocation failures throw std::bad_alloc.
+  // Allocation failures throw std::bad_alloc with the text "bad allocation".
   GlobalMemoryStream();
   // Frees the block unless it was released.
   ~GlobalMemoryStream() override;

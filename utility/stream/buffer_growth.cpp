@@ -7,18 +7,11 @@ namespace tansy {
 
 namespace {
 
-class BadAllocation : public std::bad_alloc {
- public:
-  const char* what() const noexcept override { return "bad allocation"; }
-};
-
 // Half the address space: no block beyond it can be allocated, and sizes
 // below it can be doubled without overflow.
 constexpr std::size_t maxBuffer = std::numeric_limits<std::size_t>::max() / 2;
 
 }  // namespace
-
-void throwBadAllocation() { throw BadAllocation(); }
 
 std::size_t grownSize(std::size_t current, std::size_t minimum) {
   if (minimum > maxBuffer) throwBadAllocation();

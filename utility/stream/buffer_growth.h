@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "utility/exception.h"
+
 namespace tansy {
 
 // The next size of a buffer of `current` bytes that must hold `minimum`:
@@ -17,8 +19,6 @@ std::size_t grownSize(std::size_t current, std::size_t minimum);
 
 // An uninitialised block of n bytes, or the out-of-memory exception.
 std::unique_ptr<std::uint8_t[]> allocateBytes(std::size_t n);
-
-[[noreturn]] void throwBadAllocation();
 
 }  // namespace tansy
 

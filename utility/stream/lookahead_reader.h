@@ -63,14 +63,10 @@ class LookaheadReader : public InputStream {
   Room room(std::size_t n);
   // Appends n bytes written into the last room().
   void commit(std::size_t n);
-  // Bytes the buffer holds without growing, unread content included.
-  std::size_t capacity() const { return capacity_; }
   // The free space a room() call could offer without growing.
   std::size_t freeSpace() const { return capacity_ - (end_ - begin_); }
   // True once fill() returned false.
   bool contentEnded() const { return contentEnded_; }
-
-  InputStream& source() { return source_; }
 
  private:
   void grow(std::size_t minimum);

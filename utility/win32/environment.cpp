@@ -134,9 +134,11 @@ EnvironmentNames recordEnvironmentNames() {
 }
 
 void refreshEnvironment(EnvironmentNames& names) {
+  // Read before deleting anything: a registry read that fails must not leave
+  // the process (and every program it starts) without TEMP or Path.
+  std::vector<Variable> variables = registryVariables();
   for (const std::u16string& name : names) SetEnvironmentVariableW(wide(name), nullptr);
 
-  std::vector<Variable> variables = registryVariables();
   EnvironmentNames set;
   for (const Variable& variable : variables) {
     if (variable.expand) continue;

@@ -4,7 +4,8 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
+
+#include "utility/exception.h"
 
 namespace tansy {
 namespace {
@@ -25,12 +26,12 @@ void GlobalMemoryStream::allocate() {
   // Zero-filled, so that whoever reads the whole block past the bytes
   // written finds NULs, not old heap contents.
   block_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, growthSlack);
-  if (!block_) throw std::bad_alloc();
+  if (!block_) throwBadAllocation();
   data_ = static_cast<unsigned char*>(GlobalLock(block_));
   if (!data_) {
     GlobalFree(block_);
     block_ = nullptr;
-    throw std::bad_alloc();
+    throwBadAllocation();
   }
   capacity_ = growthSlack;
   size_ = 0;
@@ -39,7 +40,7 @@ void GlobalMemoryStream::allocate() {
 void GlobalMemoryStream::write(const void* buffer, std::size_t n) {
   if (n == 0) return;
   if (n > capacity_ - size_) {
-    if (n > std::numeric_limits<std::size_t>::max() - size_ - growthSlack) throw std::bad_alloc();
+    if (n > std::numeric_limits<std::size_t>::max() - size_ - growthSlack) throwBadAllocation();
     const std::size_t needed = size_ + n;
     // At least the slack, and geometric, so that many small writes stay
     // linear.
@@ -50,7 +51,7 @@ void GlobalMemoryStream::write(const void* buffer, std::size_t n) {
     // On failure the old block is still valid and owned by us.
     if (grown) block_ = grown;
     data_ = static_cast<unsigned char*>(GlobalLock(block_));
-    if (!grown || !data_) throw std::bad_alloc();
+    if (!grown || !data_) throwBadAllocation();
     capacity_ = wanted;
   }
   std::memcpy(data_ + size_, buffer, n);

@@ -13,16 +13,7 @@ constexpr Reference kReferences[] = {
     {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&apos;", u'\''}, {u"&quot;", u'"'},
 };
 
-}  // namespace
-
-std::u16string escapeXml(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  escapeXmlRuns(text, [&out](std::u16string_view piece) { out.append(piece); });
-  return out;
-}
-
-// The unit a reference at text[i] (an "&") stands for, and its length; 0
+// The unit a reference at text[0] (an "&") stands for, and its length; 0
 // when no reference of the five starts there.
 std::size_t matchReference(std::u16string_view text, char16_t& unit) {
   if (text.size() < 4) return 0;
@@ -37,6 +28,15 @@ std::size_t matchReference(std::u16string_view text, char16_t& unit) {
   if (text.substr(0, candidate->text.size()) != candidate->text) return 0;
   unit = candidate->unit;
   return candidate->text.size();
+}
+
+}  // namespace
+
+std::u16string escapeXml(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  escapeXmlRuns(text, [&out](std::u16string_view piece) { out.append(piece); });
+  return out;
 }
 
 void unescapeXmlInPlace(std::u16string& text) {

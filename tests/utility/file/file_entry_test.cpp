@@ -55,12 +55,11 @@ TEST_F(FileEntryTest, ProbesAFileAndAFolder) {
   EXPECT_FALSE(folder.isFile());
 }
 
+// Names nothing can exist under: "<" (refused by Windows), a NUL inside the
+// name (refused on POSIX; Windows ends the name there) and a name longer than
+// any file system takes.
 TEST_F(FileEntryTest, NothingThereIsAValidEntryThatDoesNotExist) {
-#ifdef _WIN32
-  const std::u16string invalid[] = {u"a<b"};
-#else
-  const std::u16string invalid[] = {std::u16string(u"a\0b", 3), std::u16string(300, u'x')};
-#endif
+  const std::u16string invalid[] = {u"a<b", std::u16string(u"a\0b", 3), std::u16string(300, u'x')};
   std::u16string paths[] = {dir.file(u"missing"), dir.file(u"missing/inner.txt")};
   for (const std::u16string& path : paths) {
     PathEntry entry(path);
@@ -208,6 +207,31 @@ TEST_F(FileEntryTest, MovesAFolderToAnotherVolume) {
   fs::remove_all(fs::path(target));
   EXPECT_TRUE(moved);
   EXPECT_FALSE(present(u"tree"));
+}
+
+// Taking the moved tree down must remove a link inside it, never what the
+// link points to: that folder lies outside the tree and stays whole.
+TEST_F(FileEntryTest, MovingAFolderToAnotherVolumeKeepsWhatItsLinksPointTo) {
+  std::u16string volume;
+  for (const char16_t* candidate : {u"/dev/shm", u"Z:/dev/shm"}) {
+    std::error_code error;
+    if (fs::is_directory(fs::path(candidate), error)) volume = candidate;
+  }
+  if (volume.empty()) GTEST_SKIP() << "no second volume";
+  makeFolder(u"outside");
+  dir.writeFile(u"outside/keep.txt", "k");
+  makeFolder(u"tree");
+  dir.writeFile(u"tree/a.txt", "a");
+  std::error_code linkError;
+  fs::create_directory_symlink(fs::path(dir.file(u"outside")), fs::path(dir.file(u"tree/link")), linkError);
+  if (linkError) GTEST_SKIP() << "no folder links here";
+  const std::u16string target = volume + u"/ruvo-move-link-" + namePart(dir.path());
+  PathEntry(dir.file(u"tree")).moveTo(target);
+  const bool moved = PathEntry(target + u"/a.txt").exists();
+  fs::remove_all(fs::path(target));
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(present(u"tree"));
+  EXPECT_TRUE(present(u"outside/keep.txt"));
 }
 
 TEST_F(FileEntryTest, CreatesMissingFoldersFromTheTopDown) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "utility/shell/internet_shortcut.h"
@@ -36,6 +38,21 @@ TEST(GlobalMemoryStreamTest, GrowsAndHandsOverItsBlock) {
   EXPECT_EQ(stream.size(), 0u);
   stream.write("xy", 2);
   EXPECT_EQ(takeBlock(stream.release(), 2), "xy");
+}
+
+// A write the block cannot grow for reports the library's out-of-memory
+// text and leaves what was written.
+TEST(GlobalMemoryStreamTest, WriteBeyondMemoryIsBadAllocation) {
+  GlobalMemoryStream stream;
+  stream.write("ab", 2);
+  try {
+    stream.write("x", std::numeric_limits<std::size_t>::max());
+    FAIL() << "no exception";
+  } catch (const std::bad_alloc& e) {
+    EXPECT_STREQ(e.what(), "bad allocation");
+  }
+  EXPECT_EQ(stream.size(), 2u);
+  EXPECT_EQ(takeBlock(stream.release(), 2), "ab");
 }
 
 TEST(GlobalMemoryStreamTest, InternetShortcutText) {
