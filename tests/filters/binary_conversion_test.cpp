@@ -126,6 +126,25 @@ TEST(BinaryConversion, EveryTruncationFails) {
   EXPECT_TRUE(convert(3, file + "trailing bytes").ok);
 }
 
+// The file's lowerKeyword is only an ordering key: the table below is in the
+// order of its (wrong) lower keywords, so every strict reader takes it, and
+// what the filters write has them computed anew, the records re-sorted and
+// the usage still with its command.
+TEST(BinaryConversion, LowerKeywordIsComputedAnew) {
+  const std::string file =
+      rawFile({{u"b", u"a", u"C:/b.exe", u"", u""}, {u"a", u"b", u"C:/a.exe", u"", u""}}, {{u"x", 0, 7}});
+  for (const int i : kStrictReaders) EXPECT_TRUE(convert(i, file).ok) << i;
+  FilterDatabase db;
+  db.commands = {{u"b", u"C:/b.exe", u"", u""}, {u"a", u"C:/a.exe", u"", u""}};
+  db.history = {{u"x", 0, 7}};
+  const auto repaired = convert(3, file);
+  ASSERT_TRUE(repaired.ok);
+  EXPECT_EQ(repaired.output, filter_test::binaryOf(db));
+  const FilterDatabase back = readStrict(repaired.output);
+  ASSERT_EQ(back.history.size(), 1u);
+  EXPECT_EQ(back.commands.at(back.history[0].command).keyword, u"b");
+}
+
 // Interface 3 over a valid file changes nothing.
 TEST(BinaryConversion, RepairOfAValidFileIsTheSameFile) {
   FilterDatabase db;

@@ -88,6 +88,20 @@ TEST(XmlExchange, WithoutHistory) {
   EXPECT_TRUE(convert(6, utf16le(kDeclaration + u"<CmdDB version=\"1.0\"><Command/></CmdDB>")).ok);
 }
 
+// Of the declaration only the encoding is checked: any version, either
+// quote, a standalone part and no line end behind it are all accepted.
+TEST(XmlExchange, DeclarationNeedsOnlyTheEncoding) {
+  const std::u16string body = u"<CmdDB version=\"1.0\"><Command><item keyword=\"k\"/></Command></CmdDB>";
+  for (const std::u16string declaration :
+       {u"<?xml version=\"9.9\" encoding=\"ISO-10646-UCS-2\"?>",
+        u"<?xml version='1.0' encoding='ISO-10646-UCS-2' standalone='yes'?>"}) {
+    SCOPED_TRACE(filter_test::cp932(declaration));
+    const FilterDatabase db = importXml(document(body, declaration));
+    ASSERT_EQ(db.commands.size(), 1u);
+    EXPECT_EQ(db.commands[0].keyword, u"k");
+  }
+}
+
 TEST(XmlExchange, BadInput) {
   struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 
 #include "tests/filters/filter_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/time_stamp.h"
 
 namespace {
 
@@ -65,10 +66,13 @@ TEST(XmlExchangeStandardParser, ReadsTheSameDatabase) {
     const std::string item = "/CmdDB/History/item[" + std::to_string(i + 1) + "]";
     const auto& h = written.history[i];
     EXPECT_EQ(xpath(file, "string(" + item + "/@keyword)"), test_support::toUtf8(h.text));
+    EXPECT_EQ(xpath(file, "string(" + item + "/@time)"),
+              test_support::toUtf8(tansy::dateTimeText(tansy::toDateTime(h.time))));
     const auto expected = fieldsOf(written.commands[h.command]);
     for (int f = 0; f < 4; ++f) {
       EXPECT_EQ(xpath(file, "string(" + item + "/cmd_item/@" + fields[f] + ")"), expected[f]) << item;
     }
   }
   EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"b\"]/@time)"), "1970/01/01 00:00:05");
+  EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"め<\"]/@time)"), "2003/07/05 09:03:00");
 }
