@@ -133,3 +133,29 @@ void writePoolUnits(tansy::OutputStream& out, const std::vector<char16_t>& units
     to[1] = static_cast<unsigned char>(u >> 8);
   });
 }
+
+void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout, const PoolSource& strings) {
+  unsigned char buffer[64 * 1024];
+  std::size_t used = 0;
+  auto put = [&](std::u16string_view units) {
+    while (!units.empty()) {
+      if (used == sizeof buffer) {
+        out.write(buffer, used);
+        used = 0;
+      }
+      const std::size_t count = std::min(units.size(), (sizeof buffer - used) / 2);
+      for (std::size_t k = 0; k < count; ++k) {
+        buffer[used + 2 * k] = static_cast<unsigned char>(units[k]);
+        buffer[used + 2 * k + 1] = static_cast<unsigned char>(units[k] >> 8);
+      }
+      used += 2 * count;
+      units.remove_prefix(count);
+    }
+  };
+  static const char16_t kNul[1] = {u'\0'};
+  for (const std::uint32_t index : layout.distinct()) {
+    put(strings.at(index));
+    put(std::u16string_view(kNul, 1));
+  }
+  if (used > 0) out.write(buffer, used);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_db/command.h"
+#include "command_db/string_pool.h"
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"
 
@@ -26,5 +27,7 @@ std::vector<char16_t> readPoolUnits(tansy::InputStream& in, std::uint32_t count)
 void writeCommandRecords(tansy::OutputStream& out, const std::vector<CommandRecord>& records);
 void writeHistoryRecords(tansy::OutputStream& out, const std::vector<HistoryRecord>& records);
 void writePoolUnits(tansy::OutputStream& out, const std::vector<char16_t>& units);
+// The units of the pool that layout describes, taken from its strings.
+void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout, const PoolSource& strings);
 
 #endif

@@ -41,20 +41,31 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
   if (readCount(in) != 1) fail(u"サポートしていないファイルバージョンです。");
 
   const std::uint32_t commandCount = readCount(in);
-  const std::uint32_t commandPoolLength = readCount(in);
-  std::vector<CommandRecord> records = readCommandRecords(in, commandCount);
-  const StringPool commandPool(readPoolUnits(in, commandPoolLength));
-  checkPool(commandPool);
-  for (const auto& r : records) {
-    for (const std::uint32_t offset : {r.keyword, r.lowerKeyword, r.path, r.args, r.comment}) {
-      checkOffset(offset, commandPool);
-    }
-  }
+  CommandList list;
   std::vector<std::uint32_t> newIndex;
-  if (mode == ListReadMode::Tolerant) {
-    newIndex = sortRecords(records);
-  } else if (mode == ListReadMode::Filter) {
-    if (!std::is_sorted(records.begin(), records.end(), recordLess)) fail();
+  // The commands are made before the history block is read, so that the
+  // command block and its pool are gone by then.
+  {
+    const std::uint32_t commandPoolLength = readCount(in);
+    std::vector<CommandRecord> records = readCommandRecords(in, commandCount);
+    const StringPool commandPool(readPoolUnits(in, commandPoolLength));
+    checkPool(commandPool);
+    for (const auto& r : records) {
+      for (const std::uint32_t offset : {r.keyword, r.lowerKeyword, r.path, r.args, r.comment}) {
+        checkOffset(offset, commandPool);
+      }
+    }
+    if (mode == ListReadMode::Tolerant) {
+      newIndex = sortRecords(records);
+    } else if (mode == ListReadMode::Filter) {
+      if (!std::is_sorted(records.begin(), records.end(), recordLess)) fail();
+    }
+    list.commands.reserve(records.size());
+    for (const auto& r : records) {
+      list.commands.push_back(Command{std::u16string(commandPool.at(r.keyword)),
+                                      std::u16string(commandPool.at(r.path)), std::u16string(commandPool.at(r.args)),
+                                      std::u16string(commandPool.at(r.comment))});
+    }
   }
 
   const std::uint32_t historyCount = readCount(in);
@@ -70,12 +81,6 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
   std::stable_sort(history.begin(), history.end(),
                    [](const HistoryRecord& a, const HistoryRecord& b) { return a.command < b.command; });
 
-  CommandList list;
-  list.commands.reserve(records.size());
-  for (const auto& r : records) {
-    list.commands.push_back(Command{std::u16string(commandPool.at(r.keyword)), std::u16string(commandPool.at(r.path)),
-                                    std::u16string(commandPool.at(r.args)), std::u16string(commandPool.at(r.comment))});
-  }
   list.history.reserve(history.size());
   for (const auto& h : history) {
     const std::u16string_view text = historyPool.at(h.text);

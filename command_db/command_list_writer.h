@@ -8,8 +8,13 @@
 
 // The command records go in table order with lowerKeyword computed afresh,
 // the usages sorted by text and, for equal texts, newest first (stably).
-// Every usage must name a command of the list (else std::out_of_range).
-// Throws the stream's errors; flushes at the end.
+// The file holds each (text, command) pair once: of the usages of one pair
+// only the newest is written (the first of them in the list at equal
+// times), so the strict reading accepts what this writes. Texts and fields
+// are cut at an embedded NUL, as the file cannot hold one.
+// Every usage must name a command of the list (else std::out_of_range,
+// before anything is written). Throws the stream's errors; flushes at the
+// end.
 void writeCommandList(const CommandList& list, tansy::OutputStream& out);
 
 #endif

@@ -61,9 +61,12 @@ bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view tex
   std::uint32_t missed = 0;
   std::size_t run = 0;  // index in text of the next run start to compare
   int previous = -1;
+  wordStart_.resize(m);
   for (std::size_t p = 0; p < m; ++p) {
     const CharClass current = classOf(keyword[p]);
-    if (startsWord(current, previous)) {
+    const bool start = startsWord(current, previous);
+    wordStart_[p] = start;
+    if (start) {
       while (run < n && positions_[run] < p) {
         do ++run; while (run < n && positions_[run] == positions_[run - 1] + 1);
       }
@@ -97,13 +100,11 @@ bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view tex
 FuzzyKeys FuzzyMatcher::bestWithoutMisses(std::u16string_view keyword, std::u16string_view text) {
   const std::size_t n = text.size();
   const std::size_t m = keyword.size();
-  wordStart_.assign(m, 0);
   std::size_t wordStarts = 0;
   std::size_t firstWordStart = m;
   std::size_t lastWordStart = 0;
   for (std::size_t p = 0; p < m; ++p) {
-    if (isWordStart(keyword, p)) {
-      wordStart_[p] = 1;
+    if (wordStart_[p]) {
       ++wordStarts;
       firstWordStart = std::min(firstWordStart, p);
       lastWordStart = p;
@@ -133,35 +134,47 @@ FuzzyKeys FuzzyMatcher::bestWithoutMisses(std::u16string_view keyword, std::u16s
     if (keyword[p] == text[0]) previousRow_[p] = static_cast<std::uint32_t>(p);
   }
 
+  // Row j only needs the columns [j, j + diagonals): a placement of
+  // text[0..j] puts text[j] at j or later, and one that is to be completed
+  // leaves room for the rest. What lies left of the band is infinite, which
+  // the column j - 1 (read by the next row) is set to explicitly.
   std::uint32_t bestLastRun = 0;
   std::uint32_t bestFirst = kNone;
+  const unsigned char* const wordStart = wordStart_.data();
+  const std::uint32_t* const suffixStart = suffixStart_.data();
   for (std::size_t j = 1; j < n; ++j) {
-    // gapMin: min previousRow_[a] over a in [word start before p, p - 2].
+    const std::uint32_t* const previousRow = previousRow_.data();
+    std::uint32_t* const currentRow = currentRow_.data();
+    const char16_t unit = text[j];
+    const std::size_t end = j + diagonals;
+    currentRow[j - 1] = kNone;
+    // gapMin: min previousRow[a] over a in [word start before p, p - 2];
+    // every a below j - 1 is infinite in the previous row.
     std::uint32_t gapMin = kNone;
-    std::size_t windowLeft = 0;
-    for (std::size_t p = 0; p < m; ++p) {
-      if (p >= 1 && wordStart_[p - 1]) {
-        windowLeft = p - 1;
+    std::uint32_t rowBest = kNone;  // the smallest first position of a candidate in this row
+    std::uint32_t alive = kNone;    // the smallest value of this row
+    for (std::size_t p = j; p < end; ++p) {
+      if (wordStart[p - 1]) {
         gapMin = kNone;
+      } else if (p >= 2) {
+        gapMin = std::min(gapMin, previousRow[p - 2]);
       }
-      if (p >= 2 && p - 2 >= windowLeft) gapMin = std::min(gapMin, previousRow_[p - 2]);
-
-      if (gapMin != kNone && p >= j && p - j < diagonals && suffixStart_[p - j] <= j && p >= lastWordStart) {
-        if (j > bestLastRun) {
-          bestLastRun = static_cast<std::uint32_t>(j);
-          bestFirst = gapMin;
-        } else if (j == bestLastRun) {
-          bestFirst = std::min(bestFirst, gapMin);
-        }
-      }
+      if (suffixStart[p - j] <= j && p >= lastWordStart) rowBest = std::min(rowBest, gapMin);
 
       std::uint32_t value = kNone;
-      if (keyword[p] == text[j]) {
-        if (p >= 1 && !wordStart_[p]) value = previousRow_[p - 1];
-        value = std::min(value, gapMin);
+      if (keyword[p] == unit) {
+        value = std::min(wordStart[p] ? kNone : previousRow[p - 1], gapMin);
       }
-      currentRow_[p] = value;
+      currentRow[p] = value;
+      alive = std::min(alive, value);
     }
+    // Later rows are candidates of a larger run value.
+    if (rowBest != kNone) {
+      bestLastRun = static_cast<std::uint32_t>(j);
+      bestFirst = rowBest;
+    }
+    // No placement of text[0..j] left: no later row has any.
+    if (alive == kNone) break;
     std::swap(previousRow_, currentRow_);
   }
   // The leftmost matching qualifies, so some candidate was found.

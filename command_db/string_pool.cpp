@@ -5,6 +5,8 @@
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "command_db/string_sort.h"
+
 int comparePooled(const char16_t* pooled, std::u16string_view text) {
   for (const char16_t unit : text) {
     if (*pooled == u'\0') return -1;  // the pooled string is a proper prefix
@@ -69,27 +71,63 @@ PoolInsertion StringPool::insertSorted(const std::vector<std::u16string_view>& s
   return insertion;
 }
 
+namespace {
+
+class ViewSource final : public PoolSource {
+ public:
+  explicit ViewSource(const std::vector<std::u16string_view>& strings) : strings_(strings) {}
+  std::size_t size() const override { return strings_.size(); }
+  std::u16string_view at(std::size_t i) const override { return strings_[i]; }
+
+ private:
+  const std::vector<std::u16string_view>& strings_;
+};
+
+}  // namespace
+
+PoolLayout::PoolLayout(const PoolSource& strings) {
+  const std::size_t n = strings.size();
+  std::vector<std::uint32_t> order(boost::numeric_cast<std::uint32_t>(n));
+  std::iota(order.begin(), order.end(), 0u);
+  sortStrings(strings, order);
+
+  // Only the first of each run of equal strings stays in order, which then
+  // lists the distinct strings in pool order.
+  offsets_.assign(n, 0);
+  std::uint64_t length = 0;
+  std::size_t kept = 0;
+  std::u16string_view previous;
+  std::uint32_t offset = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t index = order[i];
+    const std::u16string_view s = strings.at(index);
+    if (i == 0 || s != previous) {
+      offset = boost::numeric_cast<std::uint32_t>(length);
+      length += s.size() + 1;
+      order[kept++] = index;
+      previous = s;
+    }
+    offsets_[index] = offset;
+  }
+  length_ = boost::numeric_cast<std::uint32_t>(length);
+  order.resize(kept);
+  distinct_ = std::move(order);
+}
+
+StringPool StringPool::build(const PoolSource& strings, std::vector<std::uint32_t>& offsets) {
+  PoolLayout layout(strings);
+  std::vector<char16_t> units(layout.size());
+  auto to = units.begin();
+  for (const std::uint32_t index : layout.distinct()) {
+    const std::u16string_view s = strings.at(index);
+    to = std::copy(s.begin(), s.end(), to);
+    *to++ = u'\0';
+  }
+  offsets = layout.releaseOffsets();
+  return StringPool(std::move(units));
+}
+
 StringPool StringPool::build(const std::vector<std::u16string_view>& strings,
                              std::vector<std::uint32_t>& offsets) {
-  std::vector<std::uint32_t> order(strings.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return strings[a] < strings[b]; });
-
-  std::size_t total = 0;
-  for (const auto& s : strings) total += s.size() + 1;
-  std::vector<char16_t> units;
-  units.reserve(total);
-  offsets.assign(strings.size(), 0);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::u16string_view s = strings[order[i]];
-    if (i == 0 || s != strings[order[i - 1]]) {
-      units.insert(units.end(), s.begin(), s.end());
-      units.push_back(u'\0');
-    }
-    offsets[order[i]] = boost::numeric_cast<std::uint32_t>(units.size() - s.size() - 1);
-  }
-  StringPool pool(std::move(units));
-  pool.units_.shrink_to_fit();
-  return pool;
+  return build(ViewSource(strings), offsets);
 }

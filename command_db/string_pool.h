@@ -5,6 +5,7 @@
 #ifndef RUVO_COMMAND_DB_STRING_POOL_H
 #define RUVO_COMMAND_DB_STRING_POOL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,39 @@ class PoolInsertion {
   // (old offset at which strings were inserted, total units inserted up to
   // and including that point), ascending.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> steps_;
+};
+
+// The strings a pool is made of, fetched by index, so that a writer need not
+// gather a view of every string first.
+class PoolSource {
+ public:
+  virtual std::size_t size() const = 0;
+  virtual std::u16string_view at(std::size_t i) const = 0;
+
+ protected:
+  ~PoolSource() = default;
+};
+
+// Where the strings of a source go in the pool they make (sorted, without
+// repeats), worked out without building the pool: the file writer streams
+// the strings straight from their owners.
+class PoolLayout {
+ public:
+  // Any order, repeats allowed. Throws boost::bad_numeric_cast when the pool
+  // would be longer than 32-bit offsets reach.
+  explicit PoolLayout(const PoolSource& strings);
+
+  std::uint32_t size() const { return length_; }
+  // The offset of strings.at(i) for every i.
+  const std::vector<std::uint32_t>& offsets() const { return offsets_; }
+  std::vector<std::uint32_t> releaseOffsets() { return std::move(offsets_); }
+  // One source index per distinct string, in pool order.
+  const std::vector<std::uint32_t>& distinct() const { return distinct_; }
+
+ private:
+  std::vector<std::uint32_t> offsets_;
+  std::vector<std::uint32_t> distinct_;
+  std::uint32_t length_ = 0;
 };
 
 class StringPool {
@@ -58,6 +92,7 @@ class StringPool {
   // receives the offset of strings[i] for every i.
   static StringPool build(const std::vector<std::u16string_view>& strings,
                           std::vector<std::uint32_t>& offsets);
+  static StringPool build(const PoolSource& strings, std::vector<std::uint32_t>& offsets);
 
  private:
   std::vector<char16_t> units_;

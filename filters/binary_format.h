@@ -23,8 +23,8 @@ FilterDatabase readBinaryDatabase(tansy::InputStream& in, BinaryReading reading)
 // Writes a valid file, which the strict reading accepts: of the usages with
 // one text and one command only the newest is kept (the first of them in the
 // database at equal times). Text is cut at an embedded NUL, as the file
-// cannot hold one. Flushes at the end. Takes the database by value, as it
-// drops those usages on the way: a conversion moves its database in.
+// cannot hold one. Flushes at the end. Takes the database by value: a
+// conversion moves its database in.
 void writeBinaryDatabase(FilterDatabase database, tansy::OutputStream& out);
 
 #endif

@@ -1,6 +1,7 @@
 // The keyword manager's and the filters' reader on arbitrary bytes, in every
-// mode. What one accepts must write out as a file the launcher reads, and the
-// tolerant reading of that file must give the same commands.
+// mode. What one accepts must write out as a file the launcher reads, that
+// the strict reading accepts, and whose tolerant reading gives the same
+// commands.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tansy::MemoryInputStream tolerant(out.bytes());
     const CommandList back = readCommandList(tolerant, ListReadMode::Tolerant);
     if (back.commands.size() != list.commands.size()) std::abort();
+    // The writer keeps the file's own rules, so the strict reading accepts
+    // it (it throws otherwise) and finds nothing to repair.
+    tansy::MemoryInputStream strict(out.bytes());
+    if (!(readCommandList(strict, ListReadMode::Filter).history == back.history)) std::abort();
   }
   return 0;
 }

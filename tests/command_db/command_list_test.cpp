@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
 #include "command_db/database_file_reader.h"
+#include "command_db/string_pool.h"
 #include "tests/command_db/db_test_support.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
+#include "utility/text/char_class.h"
 
 namespace {
 
@@ -130,6 +137,118 @@ TEST(CommandList, WriterRefusesAUsageOfNoCommand) {
   list.history = {{u"t", 0, 1}};
   tansy::MemoryOutputStream out;
   EXPECT_THROW(writeCommandList(list, out), std::out_of_range);
+}
+
+TEST(CommandList, WriterKeepsTheNewestUsagePerTextAndCommand) {
+  CommandList list;
+  list.commands = {{u"a", u"p", u"", u""}, {u"b", u"q", u"", u""}};
+  list.history = {{u"x", 0, 10}, {u"x", 1, 15}, {u"x", 0, 30}, {u"y", 0, 5}, {u"x", 0, 20}, {u"y", 0, 5}};
+  tansy::MemoryOutputStream out;
+  writeCommandList(list, out);
+  CommandList back;
+  ASSERT_EQ(readResult(out.bytes(), ListReadMode::Filter, &back), ok);
+  EXPECT_EQ(back.history, (std::vector<ListedUsage>{{u"x", 0, 30}, {u"y", 0, 5}, {u"x", 1, 15}}));
+}
+
+// A deterministic list that exercises everything the writer orders and
+// merges: long shared prefixes, case pairs, identical commands, kana, kanji,
+// surrogate pairs, embedded NULs, empty fields and repeated usages of one
+// text and command (at equal and at different times).
+CommandList sampleList() {
+  std::uint32_t seed = 2024;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  const std::u16string pieces[] = {u"a", u"B", u"c", u"Ab", u"-", u"_", u"1", u"メモ", u"日本", u"Ω", u"ω",
+                                   u"Ａ", u"\U00020BB7", std::u16string(u"x\0y", 3), u" ", u"z"};
+  const std::u16string longPrefix(300, u'p');
+  auto word = [&](unsigned maxPieces) {
+    std::u16string w;
+    for (unsigned n = next() % (maxPieces + 1); n > 0; --n) w += pieces[next() % std::size(pieces)];
+    return w;
+  };
+  CommandList list;
+  for (int i = 0; i < 3000; ++i) {
+    Command c;
+    c.keyword = word(6);
+    switch (next() % 4) {
+      case 0: c.path = longPrefix + word(3); break;
+      case 1: c.path = u"C:/Program Files/Vendor/" + c.keyword + u"/app.exe"; break;
+      case 2: c.path = word(2); break;
+      default: break;
+    }
+    if (next() % 3 == 0) c.args = word(2);
+    if (next() % 2 == 0) c.comment = longPrefix + longPrefix + word(2);
+    list.commands.push_back(c);
+    if (next() % 10 == 0) list.commands.push_back(c);  // an identical command
+    if (next() % 10 == 0) {
+      c.keyword = tansy::toUpperCopy(c.keyword);
+      list.commands.push_back(c);
+    }
+  }
+  const auto count = static_cast<std::uint32_t>(list.commands.size());
+  for (std::uint32_t i = 0; i < 5000; ++i) {
+    ListedUsage u;
+    u.command = next() % count;
+    u.text = list.commands[u.command].keyword.substr(0, next() % 4);
+    u.time = 1000 + next() % 50;
+    list.history.push_back(u);
+    if (next() % 4 == 0) {
+      u.time = 1000 + next() % 50;  // the same pair again, older, newer or at the same time
+      list.history.push_back(u);
+    }
+  }
+  return list;
+}
+
+std::uint64_t fnv1a(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+// The bytes that the writer gave for this list before its pool sort and its
+// removal of repeated usages were reworked (then done by the filters before
+// writing): the file must not change.
+TEST(CommandList, WrittenBytesOfTheSampleAreUnchanged) {
+  tansy::MemoryOutputStream out;
+  writeCommandList(sampleList(), out);
+  EXPECT_EQ(out.bytes().size(), 625832u);
+  EXPECT_EQ(fnv1a(out.bytes()), 0x04e368e0da5a0fcfull);
+}
+
+// The pool against a plain sort: strings over a few units (NUL and the
+// largest unit among them) with long shared beginnings and many repeats.
+TEST(StringPool, BuildSortsAndMergesLikeAPlainSort) {
+  std::mt19937 random(7);
+  const char16_t units[] = {u'\0', u'a', u'b', u'\xFFFF', u'\xD842', u'Z'};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::u16string> owned;
+    const std::u16string shared(random() % 2 ? 0 : 1 + random() % 40, u'b');
+    for (int i = 0; i < 300; ++i) {
+      std::u16string s = random() % 2 ? shared : u"";
+      for (auto n = random() % 8; n > 0; --n) s += units[random() % std::size(units)];
+      owned.push_back(s);
+      if (random() % 3 == 0) owned.push_back(s);
+    }
+    const std::vector<std::u16string_view> views(owned.begin(), owned.end());
+    std::vector<std::uint32_t> offsets;
+    const StringPool pool = StringPool::build(views, offsets);
+
+    std::vector<std::u16string> sorted = owned;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::u16string expected;
+    std::vector<std::size_t> starts;
+    for (const auto& s : sorted) {
+      starts.push_back(expected.size());
+      expected += s;
+      expected += u'\0';
+    }
+    ASSERT_EQ(std::u16string(pool.units().begin(), pool.units().end()), expected);
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+      const auto at = std::lower_bound(sorted.begin(), sorted.end(), owned[i]) - sorted.begin();
+      ASSERT_EQ(offsets[i], starts[at]);
+    }
+  }
 }
 
 }  // namespace
