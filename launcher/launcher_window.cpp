@@ -209,6 +209,7 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       if (defaultIcon_ != nullptr) DestroyIcon(defaultIcon_);
       if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
       if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+      forgetIcons();
       defaultIcon_ = bigIcon_ = smallIcon_ = nullptr;
       return false;
     default:
@@ -292,6 +293,8 @@ void LauncherWindow::restoreCaption() {
 
 void LauncherWindow::toggle() {
   if (GetForegroundWindow() != hwnd()) {
+    // Files may have come and gone while the window was away.
+    if (!IsWindowVisible(hwnd())) forgetIcons();
     ShowWindow(hwnd(), SW_SHOW);
     bringToFront();
   } else {
@@ -332,6 +335,8 @@ void LauncherWindow::shutdown(int exitCode, bool sessionEnding) {
     registered_ = false;
   }
   destroy();
-  PostQuitMessage(exitCode);
+  // The quit message goes after the saves: a message box shown while it
+  // waits in the queue ends at once, and a save error would go unseen.
   backend_->save(sessionEnding);
+  PostQuitMessage(exitCode);
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "launcher/launcher_backend.h"
@@ -77,8 +78,8 @@ class LauncherWindow : public winui::Dialog,
   // that takes it.
   void queueDroppedPath(std::u16string path);
 
-  // Stops the services, stores the rectangle, destroys the window, posts the
-  // quit message with exitCode, then saves.
+  // Stops the services, stores the rectangle, destroys the window, saves,
+  // then posts the quit message with exitCode.
   void shutdown(int exitCode, bool sessionEnding = false);
 
   // winui::MessageFilter
@@ -125,6 +126,10 @@ class LauncherWindow : public winui::Dialog,
   void clearRows();
   void addRow(std::size_t index, const ResultRow& row);
   void onTooltipText(NMTTDISPINFOW& info) const;
+  // The shell's small icon for path (nullptr: none), asked once per path
+  // while the window stays shown; the caller must not destroy it.
+  HICON iconFor(const std::u16string& path);
+  void forgetIcons();
   std::u16string loadString(UINT id) const;
 
   bool onEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -151,6 +156,7 @@ class LauncherWindow : public winui::Dialog,
   FrameMetrics frame_;
   std::size_t lastTextLength_ = 0;
   std::vector<ResultRow> rows_;
+  std::unordered_map<std::u16string, HICON> icons_;
   std::deque<std::u16string> droppedPaths_;
   bool registered_ = false;
 };

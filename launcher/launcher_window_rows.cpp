@@ -64,9 +64,13 @@ void LauncherWindow::updateResults() {
   // item 0.
   if (rows.size() < before) layoutForRows(rows.size());
 
+  // One repaint for the whole refill instead of one per row.
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   clearRows();
   rows_ = std::move(rows);
   for (std::size_t i = 0; i < rows_.size(); ++i) addRow(i, rows_[i]);
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
 
   if (rows_.size() > before) layoutForRows(rows_.size());
   if (!rows_.empty()) {
@@ -92,16 +96,8 @@ void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   const int position = static_cast<int>(index);
   if (images_ != nullptr) {
     if (ImageList_GetImageCount(images_) <= position) ImageList_SetImageCount(images_, position + 1);
-    HICON icon = nullptr;
-    if (!row.iconPath.empty()) {
-      SHFILEINFOW info{};
-      const std::u16string path = nativePath(row.iconPath);
-      if (SHGetFileInfoW(winui::wide(path), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) {
-        icon = info.hIcon;
-      }
-    }
+    HICON icon = row.iconPath.empty() ? nullptr : iconFor(row.iconPath);
     ImageList_ReplaceIcon(images_, position, icon != nullptr ? icon : defaultIcon_);
-    if (icon != nullptr) DestroyIcon(icon);
   }
 
   LVITEMW item{};
@@ -121,6 +117,31 @@ void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   tool.lParam = static_cast<LPARAM>(row.item);
   ListView_GetItemRect(list_, inserted, &tool.rect, LVIR_BOUNDS);
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HICON LauncherWindow::iconFor(const std::u16string& path) {
+  // Asking the shell touches the disk for every row of every keystroke;
+  // the answers are kept while the window is shown (forgetIcons() runs when
+  // it is shown again), and a long session does not collect them forever.
+  constexpr std::size_t kMaxIcons = 512;
+  const auto known = icons_.find(path);
+  if (known != icons_.end()) return known->second;
+  if (icons_.size() >= kMaxIcons) forgetIcons();
+  SHFILEINFOW info{};
+  HICON icon = nullptr;
+  if (SHGetFileInfoW(winui::wide(nativePath(path)), 0, &info, sizeof(info),
+                     SHGFI_ICON | SHGFI_SMALLICON)) {
+    icon = info.hIcon;
+  }
+  icons_.emplace(path, icon);
+  return icon;
+}
+
+void LauncherWindow::forgetIcons() {
+  for (const auto& entry : icons_) {
+    if (entry.second != nullptr) DestroyIcon(entry.second);
+  }
+  icons_.clear();
 }
 
 void LauncherWindow::onTooltipText(NMTTDISPINFOW& info) const {

@@ -207,6 +207,12 @@ bool RuvoBackend::offerKey(LauncherWindow& window, unsigned virtualKey) {
     case Operation::ExplorerItemFolder:
       openFolder(window, u"explore");
       return true;
+    case Operation::StepOut:
+      // A text with a separator is a path, and stepping out of it belongs
+      // to explorer mode; a keyword alone has no folder to step out of.
+      if (window.editText().find_first_of(u"\\/") != std::u16string::npos) return false;
+      window.showCaptionError(IDS_NO_PARENT_FOLDER);
+      return true;
     default:
       // Explorer mode, the file dialog hand-over and adding commands come
       // with their own windows; until then the key takes its normal course.
