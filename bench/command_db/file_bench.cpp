@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
-#include "bench/command_db/heap_peak.h"
+#include "bench/support/heap_peak.h"
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
 #include "utility/stream/file_mode.h"

@@ -3,49 +3,19 @@
 // conversion takes beside its source and its output, against the larger of
 // the two (the goal is under 4 times).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/heap_peak.h"
 #include "filters/binary_format.h"
 #include "filters/callback_streams.h"
 #include "filters/filter_database.h"
 #include "filters/filter_interfaces.h"
 #include "utility/stream/memory_stream.h"
 
-// Heap accounting for the whole program: current and peak bytes in use.
-namespace {
-std::atomic<std::size_t> gCurrent{0};
-std::atomic<std::size_t> gPeak{0};
-
-void* allocate(std::size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  const std::size_t now = gCurrent += malloc_usable_size(p);
-  std::size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void release(void* p) {
-  if (!p) return;
-  gCurrent -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -135,10 +105,9 @@ void runBench(benchmark::State& state, int index, const std::string& source) {
   std::size_t outBytes = 0;
   std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t base = gCurrent.load();
-    gPeak = base;
+    heap_peak::reset();
     outBytes = convert(index, source);
-    peak = std::max(peak, gPeak.load() - base);
+    peak = std::max(peak, heap_peak::peakSinceReset());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
   state.counters["in_MB"] = source.size() / 1e6;
@@ -163,18 +132,17 @@ void BM_Tolerant_Parts(benchmark::State& state) {
   double readSeconds = 0, writeSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const std::size_t base = gCurrent.load();
-    gPeak = base;
+    const std::size_t base = heap_peak::held();
+    heap_peak::reset();
     tansy::MemoryInputStream in(source, false);
     FilterDatabase db = readBinaryDatabase(in, BinaryReading::Tolerant);
     const auto read = std::chrono::steady_clock::now();
-    held = gCurrent.load() - base;
-    readPeak = gPeak.load() - base;
-    gPeak = gCurrent.load();
-    const std::size_t beforeWrite = gCurrent.load();
+    held = heap_peak::held() - base;
+    readPeak = heap_peak::peakSinceReset();
+    heap_peak::reset();
     tansy::MemoryOutputStream out;
     writeBinaryDatabase(std::move(db), out);
-    writePeak = gPeak.load() - beforeWrite - out.bytes().capacity();
+    writePeak = heap_peak::peakSinceReset() - out.bytes().capacity();
     readSeconds += std::chrono::duration<double>(read - start).count();
     writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
   }

@@ -1,28 +1,31 @@
-#include "bench/command_db/heap_peak.h"
+#include "bench/support/heap_peak.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 // Each block carries its size in front, 16 bytes to keep the alignment.
-std::size_t held = 0;
-std::size_t peak = 0;
-std::size_t base = 0;
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+std::size_t baseBytes = 0;
 
 void* allocate(std::size_t n) {
   void* p = std::malloc(n + 16);
   if (!p) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
-  held += n;
-  if (held > peak) peak = held;
+  const std::size_t now = heldBytes += n;
+  std::size_t peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
   return static_cast<char*>(p) + 16;
 }
 
 void release(void* p) {
   if (!p) return;
   char* block = static_cast<char*>(p) - 16;
-  held -= *reinterpret_cast<std::size_t*>(block);
+  heldBytes -= *reinterpret_cast<std::size_t*>(block);
   std::free(block);
 }
 
@@ -38,10 +41,12 @@ void operator delete[](void* p, std::size_t) noexcept { release(p); }
 namespace heap_peak {
 
 void reset() {
-  peak = held;
-  base = held;
+  baseBytes = heldBytes.load();
+  peakBytes = baseBytes;
 }
 
-std::size_t peakSinceReset() { return peak - base; }
+std::size_t peakSinceReset() { return peakBytes.load() - baseBytes; }
+
+std::size_t held() { return heldBytes.load(); }
 
 }  // namespace heap_peak
