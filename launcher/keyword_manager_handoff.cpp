@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "launcher/foreground.h"
 #include "utility/file/path.h"
 #include "utility/system/process.h"
 
@@ -56,6 +57,6 @@ bool KeywordManagerHandOff::bringToFront() const {
   EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) return false;
   if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
-  SetForegroundWindow(search.found);
+  bringWindowToFront(search.found);
   return true;
 }

@@ -16,7 +16,8 @@ HWND createHiddenOwner(HINSTANCE instance) {
   return owner;
 }
 
-int runLauncher(HINSTANCE instance, int showCommand, std::unique_ptr<LauncherBackend> backend) {
+int runLauncher(HINSTANCE instance, int showCommand, std::unique_ptr<LauncherBackend> backend,
+                const std::function<void(HWND)>& created) {
   winui::MessageLoop loop;
   LauncherWindow window(loop, instance, std::move(backend));
   HWND owner = createHiddenOwner(instance);
@@ -24,6 +25,7 @@ int runLauncher(HINSTANCE instance, int showCommand, std::unique_ptr<LauncherBac
     if (owner != nullptr) DestroyWindow(owner);
     return 0;
   }
+  if (created) created(window.hwnd());
   ShowWindow(window.hwnd(), showCommand);
   SetFocus(window.edit());
   const int code = loop.run();

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "launcher/foreground.h"
 #include "launcher/resources/resource.h"
 #include "launcher/window_placement.h"
 #include "winui/text.h"
@@ -14,29 +15,6 @@ namespace {
 bool sameText(const wchar_t* a, const wchar_t* b) {
   return a != nullptr && CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
-
-// The lock time-out is a fallback for a SetForegroundWindow that the system
-// refused; it is changed for this call only (never written to the profile)
-// and put back on every path.
-class ForegroundLockLift {
- public:
-  ForegroundLockLift() {
-    saved_ = SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout_, 0) != FALSE;
-    if (saved_) SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
-  }
-  ~ForegroundLockLift() {
-    if (saved_) {
-      SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
-                            reinterpret_cast<void*>(static_cast<UINT_PTR>(timeout_)), 0);
-    }
-  }
-  ForegroundLockLift(const ForegroundLockLift&) = delete;
-  ForegroundLockLift& operator=(const ForegroundLockLift&) = delete;
-
- private:
-  DWORD timeout_ = 0;
-  bool saved_ = false;
-};
 
 }  // namespace
 
@@ -67,6 +45,7 @@ bool LauncherWindow::onInitDialog() {
   edit_ = item(IDC_LAUNCHER_EDIT);
   list_ = item(IDC_LAUNCHER_LIST);
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  showRequest_ = RegisterWindowMessageW(kShowRequestName);
   resize_.init(hwnd(), {{IDC_LAUNCHER_EDIT, winui::kSizeX},
                         {IDC_LAUNCHER_LIST, winui::kSizeX},
                         {IDOK, winui::kMoveX}});
@@ -197,6 +176,13 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       // A cancelled log-off (FALSE) leaves the launcher running.
       if (wParam) shutdown(0, true);
       return true;
+    case WM_DPICHANGED:
+      onDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+      // The dialog manager's own handling scales the font and the controls.
+      return false;
+    case kRelayout:
+      relayout();
+      return true;
     case WM_GETMINMAXINFO:
       onMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return true;
@@ -215,6 +201,10 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     default:
       if (taskbarCreated_ != 0 && message == taskbarCreated_) {
         backend_->taskbarCreated(*this);
+        return true;
+      }
+      if (showRequest_ != 0 && message == showRequest_) {
+        showOnRequest();
         return true;
       }
       resize_.onMessage(message, wParam, lParam);
@@ -302,11 +292,14 @@ void LauncherWindow::toggle() {
   }
 }
 
-void LauncherWindow::bringToFront() {
-  if (SetForegroundWindow(hwnd()) && GetForegroundWindow() == hwnd()) return;
-  ForegroundLockLift lift;
-  SetForegroundWindow(hwnd());
+void LauncherWindow::showOnRequest() {
+  if (backend_->redirectToggle(*this)) return;
+  if (!IsWindowVisible(hwnd())) forgetIcons();
+  ShowWindow(hwnd(), SW_SHOW);
+  bringToFront();
 }
+
+void LauncherWindow::bringToFront() { bringWindowToFront(hwnd()); }
 
 void LauncherWindow::queueDroppedPath(std::u16string path) {
   droppedPaths_.push_back(std::move(path));

@@ -28,9 +28,15 @@ class LauncherWindow : public winui::Dialog,
  public:
   static constexpr UINT kTrayMessage = WM_APP + 1;
   static constexpr UINT kTakeDroppedPath = WM_APP + 2;
+  // Posted to itself after a change of the monitor's DPI: the rows are
+  // measured again once the controls have their new fonts. Carries nothing.
+  static constexpr UINT kRelayout = WM_APP + 3;
   static constexpr UINT_PTR kAutosaveTimer = 1;
   static constexpr UINT_PTR kCaptionTimer = 2;
   static constexpr UINT kCaptionErrorMs = 1500;
+  // The registered message by which a second start of the launcher asks
+  // this one to show itself. It carries nothing.
+  static constexpr const wchar_t* kShowRequestName = L"Ruvo.Launcher.ShowRequest";
 
   LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
                  std::unique_ptr<LauncherBackend> backend);
@@ -69,6 +75,9 @@ class LauncherWindow : public winui::Dialog,
   // Show and bring to the front, or hide when already in front.
   void toggle();
   void bringToFront();
+  // Show and bring to the front (a second start asked for the window); while
+  // the keyword manager runs, its window comes to the front instead.
+  void showOnRequest();
 
   // The operations' Enter and double-click: runs the selected row.
   void runSelected(bool withHistory);
@@ -100,7 +109,9 @@ class LauncherWindow : public winui::Dialog,
     int vertical = 0;    // caption height plus twice the sizing-frame height
     int horizontal = 0;  // twice the sizing-frame width
   };
-  static FrameMetrics currentFrameMetrics();
+  // From the metrics of the DPI of the window's monitor (the window is
+  // per-monitor DPI aware).
+  FrameMetrics currentFrameMetrics() const;
   // Sizes from the settings are clamped where they size things; the stored
   // value stays as it is.
   static constexpr std::uint32_t kMaxRows = 1000;
@@ -112,6 +123,8 @@ class LauncherWindow : public winui::Dialog,
   void onTimer(UINT_PTR id);
   void onSettingChange(const wchar_t* area);
   void refitFrame();
+  void onDpiChanged(const RECT& suggested);
+  void relayout();
   void moveSelection(int step);
   LRESULT hitTest(LPARAM lParam);
   void onMinMaxInfo(MINMAXINFO& info) const;
@@ -150,6 +163,7 @@ class LauncherWindow : public winui::Dialog,
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   UINT taskbarCreated_ = 0;
+  UINT showRequest_ = 0;
 
   int fixedHeight_ = 0;
   int listFrameHeight_ = 0;  // the list's non-client height, measured last

@@ -15,17 +15,53 @@ int width(const RECT& rect) { return rect.right - rect.left; }
 constexpr int kGrowStep = 10;
 constexpr int kMaxGrowSteps = 200;
 
+// The system metric at the DPI of window's monitor where the system knows
+// per-monitor metrics (Windows 10 1607 and later), the system-wide one
+// otherwise.
+int metricForWindow(HWND window, int index) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  using MetricsForDpi = int(WINAPI*)(int, UINT);
+  HMODULE user = GetModuleHandleW(L"user32.dll");
+  if (user != nullptr && window != nullptr) {
+    const auto dpiFor = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user, "GetDpiForWindow")));
+    const auto metricsFor = reinterpret_cast<MetricsForDpi>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user, "GetSystemMetricsForDpi")));
+    const UINT dpi = dpiFor != nullptr ? dpiFor(window) : 0;
+    if (metricsFor != nullptr && dpi != 0) return metricsFor(index, dpi);
+  }
+  return GetSystemMetrics(index);
+}
+
 }  // namespace
 
 int LauncherWindow::imageCountFor(std::uint32_t maxResult) {
   return static_cast<int>(maxResult < kMaxRows ? maxResult : kMaxRows);
 }
 
-LauncherWindow::FrameMetrics LauncherWindow::currentFrameMetrics() {
+LauncherWindow::FrameMetrics LauncherWindow::currentFrameMetrics() const {
+  const auto metric = [this](int index) { return metricForWindow(hwnd(), index); };
   FrameMetrics metrics;
-  metrics.vertical = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYSIZEFRAME);
-  metrics.horizontal = 2 * GetSystemMetrics(SM_CXSIZEFRAME);
+  metrics.vertical = metric(SM_CYCAPTION) + 2 * metric(SM_CYSIZEFRAME);
+  metrics.horizontal = 2 * metric(SM_CXSIZEFRAME);
   return metrics;
+}
+
+void LauncherWindow::onDpiChanged(const RECT& suggested) {
+  // The height lock belongs to the old DPI; the window takes the suggested
+  // rectangle, and the rows are measured anew when the fonts have changed.
+  fixedHeight_ = 0;
+  listFrameHeight_ = 0;
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, width(suggested), height(suggested),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  PostMessageW(hwnd(), kRelayout, 0, 0);
+}
+
+void LauncherWindow::relayout() {
+  frame_ = currentFrameMetrics();
+  listFrameHeight_ = 0;
+  layoutForRows(rowCount());
+  fitColumn();
 }
 
 void LauncherWindow::centreOnWorkArea() {

@@ -16,7 +16,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   std::setlocale(LC_ALL, "japanese");
   SingleInstance instanceGuard;
   if (!instanceGuard.first()) {
-    SingleInstance::showOther();
+    // The first launcher may still be starting (its files loading).
+    instanceGuard.showOther(10000);
     return 0;
   }
   // Drag and drop needs OLE on this thread.
@@ -28,7 +29,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
   int code = 0;
   try {
-    code = runLauncher(instance, showCommand, std::make_unique<RuvoBackend>());
+    code = runLauncher(instance, showCommand, std::make_unique<RuvoBackend>(),
+                       [&instanceGuard](HWND window) { instanceGuard.publish(window); });
   } catch (...) {
     // Nothing may unwind out of the entry point; the handlers below it
     // report what they can.

@@ -30,6 +30,7 @@ struct FakeBackend : LauncherBackend {
   std::vector<std::u16string> added;
   std::uint32_t limit = 10;
   bool sessionEnding = false;
+  bool keywordManagerRuns = false;
 
   void load(LauncherWindow& window, const ScreenRect& defaultPosition) override {
     calls.push_back("load");
@@ -57,6 +58,11 @@ struct FakeBackend : LauncherBackend {
   void startKeywordManager(LauncherWindow&) override { calls.push_back("keyword manager"); }
   void showSettings(LauncherWindow&) override { calls.push_back("settings"); }
   void addCommand(LauncherWindow&, const std::u16string& path) override { added.push_back(path); }
+  bool redirectToggle(LauncherWindow&) override {
+    if (keywordManagerRuns) calls.push_back("manager to the front");
+    return keywordManagerRuns;
+  }
+  void taskbarCreated(LauncherWindow&) override { calls.push_back("taskbar"); }
   void environmentChanged() override { calls.push_back("environment"); }
   void mergePendingHistory() override { calls.push_back("merge"); }
   void stop(LauncherWindow&) override { calls.push_back("stop"); }
@@ -327,6 +333,56 @@ TEST_F(LauncherWindowTest, CommandsAndSystemCommandsReachTheBackend) {
   EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
   EXPECT_EQ(backend->calls, (std::vector<std::string>{"load", "start", "keyword manager", "settings",
                                                       "environment", "merge"}));
+}
+
+TEST_F(LauncherWindowTest, TaskbarRestartAndTheShowRequestOfASecondStart) {
+  SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_EQ(backend->calls.back(), "taskbar");
+
+  const UINT showRequest = RegisterWindowMessageW(LauncherWindow::kShowRequestName);
+  DWORD lockBefore = 0;
+  SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &lockBefore, 0);
+  ShowWindow(hwnd, SW_HIDE);
+  SendMessageW(hwnd, showRequest, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  // Asked again while shown (and perhaps in front), it stays shown.
+  SendMessageW(hwnd, showRequest, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  // Bringing it forward leaves the system's foreground lock as it was.
+  DWORD lockAfter = 0;
+  SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &lockAfter, 0);
+  EXPECT_EQ(lockAfter, lockBefore);
+
+  // While the keyword manager runs, its window is brought forward instead.
+  ShowWindow(hwnd, SW_HIDE);
+  backend->keywordManagerRuns = true;
+  SendMessageW(hwnd, showRequest, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  EXPECT_EQ(backend->calls.back(), "manager to the front");
+}
+
+TEST_F(LauncherWindowTest, ADpiChangeTakesTheSuggestedPlaceAndMeasuresTheRowsAgain) {
+  type(u"no");
+  ASSERT_EQ(window->rowCount(), 4u);
+  const int height = windowHeight();
+  // The system suggests the rectangle scaled for the new monitor (here
+  // the same DPI, so the same height); the rows are measured again.
+  RECT suggested{30, 40, 530, 40 + height};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) loop.dispatch(msg);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right, 530);
+  EXPECT_EQ(windowHeight(), height);
+  EXPECT_EQ(window->fixedHeight(), height);
+  EXPECT_EQ(ListView_GetColumnWidth(window->list(), 0), [&] {
+    RECT client{};
+    GetClientRect(window->list(), &client);
+    return static_cast<int>(client.right);
+  }());
 }
 
 TEST_F(LauncherWindowTest, CancelledLogOffKeepsRunningAndRealOneShutsDownInOrder) {

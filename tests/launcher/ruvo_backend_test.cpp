@@ -64,13 +64,16 @@ class RuvoBackendTest : public ::testing::Test {
     services.messageBox = [this](HWND, const std::u16string& text, const std::u16string& caption,
                                  UINT flags) {
       boxes.push_back({text, caption, flags});
-      return IDCANCEL;
+      if (answers.empty()) return IDCANCEL;
+      const int answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
     };
     services.openWithShell = [this](HWND, const ShellRequest& request) {
       requests.push_back(request);
       return shellAccepts;
     };
-    services.useHotkey = false;
+    services.useHotkey = hotkey;
     services.useTrayIcon = false;
     auto real = std::make_unique<RuvoBackend>(services);
     backend = real.get();
@@ -111,6 +114,8 @@ class RuvoBackendTest : public ::testing::Test {
   HWND owner = nullptr;
   std::unique_ptr<LauncherWindow> window;
   std::vector<Box> boxes;
+  std::vector<int> answers;  // of the message boxes, in turn; then IDCANCEL
+  bool hotkey = false;
   std::vector<ShellRequest> requests;
   bool shellAccepts = true;
 };
@@ -240,6 +245,24 @@ TEST_F(RuvoBackendTest, AKeywordManagerThatCannotStartLeavesTheWindowUsable) {
   EXPECT_TRUE(IsWindowVisible(window->hwnd()));
   EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
   EXPECT_FALSE(backend->keywordManagerRunning());
+}
+
+TEST_F(RuvoBackendTest, AHotkeyHeldElsewhereAsksWithMessage146UntilCancelled) {
+  // Another holder of the default combination, Ctrl + Shift + S.
+  ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_SHIFT, 'S'));
+  hotkey = true;
+  answers = {IDRETRY, IDCANCEL};
+  open(false);
+  UnregisterHotKey(nullptr, 7);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const Box& box : boxes) {
+    EXPECT_EQ(box.text, u"ホットキーの登録に失敗しまいｓた。\nもう一度登録を行いますか？");
+    EXPECT_EQ(box.caption, u"");
+    EXPECT_EQ(box.flags & MB_TYPEMASK, static_cast<UINT>(MB_RETRYCANCEL));
+  }
+  EXPECT_FALSE(backend->hotkeyRegistered());
+  // Saved so at shutdown; the tray icon then keeps the window reachable.
+  EXPECT_FALSE(backend->setting().hotkeyEnable);
 }
 
 TEST_F(RuvoBackendTest, TheFolderTheLauncherCreatesIsTheUsersAlone) {

@@ -560,16 +560,64 @@ TEST_F(RuvoE2eTest, AnUnreadableDatabaseIsReportedAndLeftByteForByte) {
   EXPECT_EQ(test_support::TempDir::readFile(libraryPath(databasePath())), garbage);
 }
 
-TEST_F(RuvoE2eTest, ASecondStartShowsTheFirstWindowAndEnds) {
-  writeSettings(testSetting());
+TEST_F(RuvoE2eTest, ASecondStartShowsTheFirstWindowWhateverItsCaptionAndEnds) {
+  AppSetting setting = testSetting();
+  setting.keyCustomizeEnable = true;
+  setting.keyCustomize = {binding(VK_F9, Operation::StepOut)};
+  writeSettings(setting);
+  // Another program's dialog with the launcher's caption, which must not be
+  // taken for the launcher.
+  HWND decoy = CreateWindowExW(0, L"#32770", kTitle.c_str(), WS_POPUP, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(decoy, nullptr);
   launch();
   ruvo.postKey(VK_ESCAPE);
   ASSERT_TRUE(waitUntil([&] { return !ruvo.visible(); }, kStepMs));
+  // The caption shows an error while the second start looks for the window.
+  ruvo.postKey(VK_F9);
+  ASSERT_TRUE(waitUntil([&] { return ruvo.caption() != kTitle; }, kStepMs));
   RuvoProcess second;
   ASSERT_TRUE(second.start(exe(), install));
   ASSERT_TRUE(second.waitForExit(kStartMs));
   EXPECT_EQ(second.exitCode(), 0u);
   EXPECT_TRUE(waitUntil([&] { return ruvo.visible(); }, kStepMs));
+  EXPECT_FALSE(IsWindowVisible(decoy));
+  DestroyWindow(decoy);
+  exitCleanly();
+}
+
+TEST_F(RuvoE2eTest, ASecondStartWhileTheKeywordManagerRunsBringsTheManagerToTheFront) {
+  ASSERT_TRUE(CopyFileW(native(STANDIN_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
+  writeSettings(testSetting());
+  writeDatabase({{u"notepad", u"C:/windows/notepad.exe", u"", u""}});
+  // The stand-in keeps a window open until it is closed.
+  dir.writeFile(u"UserData/" + narrow(e2e::userName()) + u"/DB.ruvo_bin_10.stay", "");
+  launch();
+  ruvo.command(kKeywordEdit);
+  HWND manager = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (manager = FindWindowW(L"KeywordManagerStandIn", nullptr)) != nullptr; },
+      kStartMs));
+  ASSERT_TRUE(waitUntil([&] { return !ruvo.visible(); }, kStepMs));
+  // Some other window has the user's attention.
+  HWND other = CreateWindowExW(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == other; }, kStepMs));
+
+  RuvoProcess second;
+  ASSERT_TRUE(second.start(exe(), install));
+  ASSERT_TRUE(second.waitForExit(kStartMs));
+  EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == manager; }, kStepMs));
+  // The launcher stays hidden and disabled until the manager ends.
+  EXPECT_FALSE(ruvo.visible());
+  EXPECT_FALSE(IsWindowEnabled(ruvo.window()));
+  DestroyWindow(other);
+
+  PostMessageW(manager, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kStartMs));
+  EXPECT_EQ(typed(L"edited"), std::vector<std::wstring>{L"edited"});
   exitCleanly();
 }
 
