@@ -25,8 +25,11 @@ namespace {
 using e2e::RuvoProcess;
 using e2e::waitUntil;
 
+// Deadlines, not delays: every wait polls and ends as soon as its condition
+// holds. They are long because CI runs many Wine programs at once on two
+// cores, where a pop-up menu can take seconds to appear.
 constexpr DWORD kStartMs = 20000;
-constexpr DWORD kStepMs = 5000;
+constexpr DWORD kStepMs = 20000;
 constexpr WORD kKeywordEdit = 203;
 constexpr UINT kTrayMessage = WM_APP + 1;
 const std::wstring kErrorCaption = L"エラー";
