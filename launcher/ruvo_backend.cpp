@@ -60,9 +60,6 @@ KeyStroke pressedStroke(unsigned virtualKey) {
   return stroke;
 }
 
-SettingRect toSettingRect(const ScreenRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
-ScreenRect toScreenRect(const SettingRect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
-
 }  // namespace
 
 RuvoBackend::RuvoBackend(BackendServices services) : services_(std::move(services)) {
@@ -88,7 +85,7 @@ std::u16string RuvoBackend::settingsPath() const {
 
 void RuvoBackend::load(LauncherWindow& window, const ScreenRect& defaultPosition) {
   window_ = &window;
-  setting_.windowPosition = toSettingRect(defaultPosition);
+  setting_.windowPosition = defaultPosition;
   handOff_ = std::make_unique<KeywordManagerHandOff>(window.loop(), [this] { keywordManagerEnded(); });
   try {
     environment_ = tansy::recordEnvironmentNames();
@@ -169,10 +166,10 @@ void RuvoBackend::setAutosaveTimer(HWND window, bool wanted) {
 
 std::uint32_t RuvoBackend::maxResult() const { return listSizeFor(setting_.maxResult); }
 
-ScreenRect RuvoBackend::windowPosition() const { return toScreenRect(setting_.windowPosition); }
+ScreenRect RuvoBackend::windowPosition() const { return setting_.windowPosition; }
 
 void RuvoBackend::storeWindowPosition(const ScreenRect& rect) {
-  setting_.windowPosition = toSettingRect(rect);
+  setting_.windowPosition = rect;
 }
 
 std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {

@@ -1,19 +1,10 @@
-// A window rectangle in screen pixels, left/top inclusive, right/bottom
-// exclusive (the settings file's x1, y1, x2, y2).
+// The window code's name for the stored window rectangle: screen pixels,
+// left/top inclusive, right/bottom exclusive.
 #ifndef RUVO_LAUNCHER_SCREEN_RECT_H
 #define RUVO_LAUNCHER_SCREEN_RECT_H
 
-#include <cstdint>
+#include "launcher/settings/setting_rect.h"
 
-struct ScreenRect {
-  std::int32_t x1 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t x2 = 0;
-  std::int32_t y2 = 0;
-};
-
-inline bool operator==(const ScreenRect& a, const ScreenRect& b) {
-  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
+using ScreenRect = SettingRect;
 
 #endif

@@ -1,9 +1,5 @@
 #include "launcher/settings/app_setting.h"
 
-bool operator==(const SettingRect& a, const SettingRect& b) {
-  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
-
 bool samePersistedValues(const AppSetting& a, const AppSetting& b) {
   return a.maxResult == b.maxResult && a.explorerMode_MaxDepth == b.explorerMode_MaxDepth &&
          a.explorerMode_MaxMemory == b.explorerMode_MaxMemory && a.hotkeyEnable == b.hotkeyEnable &&

@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "launcher/settings/key_binding.h"
+#include "launcher/settings/setting_rect.h"
 #include "launcher/settings/virtual_keys.h"
 
-// Screen pixels: left and top inclusive, right and bottom exclusive.
-struct SettingRect {
-  std::int32_t x1 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t x2 = 0;
-  std::int32_t y2 = 0;
-};
-
-bool operator==(const SettingRect& a, const SettingRect& b);
 
 // The field names are the settings file's keys. No range is enforced on any
 // number: users may store what they like, and the code that sizes things
