@@ -9,10 +9,13 @@ namespace {
 
 const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
 
-// A stream of unknown size (a pipe) is read in pieces of this many bytes, so
-// that a false count ends in the end-of-stream error, not in one huge
-// allocation.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// A stream of unknown size (a pipe) is read in pieces, so that a false count
+// ends in the end-of-stream error, not in one huge allocation. The first
+// piece is small and each next one twice the last, up to the cap: a false
+// count followed by a few bytes costs one small piece, and a long block still
+// comes in few reads.
+constexpr std::size_t kFirstChunkBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 
 // The value of 32 or 16 bits whose bytes, least significant first, are
 // stored in `raw` (identity on a little-endian machine).
@@ -58,13 +61,14 @@ std::vector<T> readBlock(tansy::InputStream& in, std::uint32_t count) {
     items.resize(count);
     in.readExact(items.data(), static_cast<std::size_t>(bytes));
   } else {
-    const std::size_t chunkItems = kChunkBytes / sizeof(T);
+    std::size_t chunkItems = kFirstChunkBytes / sizeof(T);
     std::uint64_t done = 0;
     while (done < count) {
       const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(chunkItems, count - done));
       items.resize(static_cast<std::size_t>(done) + piece);
       in.readExact(items.data() + done, piece * sizeof(T));
       done += piece;
+      chunkItems = std::min(2 * chunkItems, kMaxChunkBytes / sizeof(T));
     }
   }
   for (T& item : items) decode(item);

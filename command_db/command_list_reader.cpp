@@ -19,6 +19,53 @@ void checkOffset(std::uint32_t offset, const StringPool& pool) {
   if (offset >= pool.size()) fail(u"不正な文字列の参照がありました");
 }
 
+// How much text the list may copy out of the pools, in code units, against
+// the bytes of the file read so far. Every command copies four strings and
+// every usage one, and any number of records may name one string, so a small
+// file could otherwise ask for gigabytes: 10 000 records naming one string of
+// 5 000 units are 200 million units from a 210 KB file.
+//
+// A real database copies about what its pools hold. The pools are
+// de-duplicated, so strings that many commands share (a path, arguments, a
+// comment) are stored once; but every command costs 20 bytes of table, and
+// its keyword is mostly its own (some 20 bytes more, twice that when the
+// lower-case form differs). At 32 units per byte read such a command may
+// copy some 1 200 units, and even a command repeated exactly 640, where a
+// path, arguments and comment of ordinary length, all three shared, take a
+// few hundred; a usage (12 bytes) may copy 380 units of typed text. The
+// fixed part keeps small files clear of any such reckoning.
+class CopyBudget {
+ public:
+  // Fails with BadFormat when the units to copy would pass the limit after
+  // `bytesRead` bytes of the file.
+  void spend(std::uint64_t units, std::uint64_t bytesRead) {
+    spent_ += units;
+    if (spent_ > kFixedUnits + kUnitsPerByte * bytesRead) fail();
+  }
+
+ private:
+  static constexpr std::uint64_t kFixedUnits = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kUnitsPerByte = 32;
+  std::uint64_t spent_ = 0;
+};
+
+// The copies the commands will take, checked before any is made: the
+// counting stops at the limit, so a hostile table costs no more time than
+// the copies it may make.
+void spendOnCommands(CopyBudget& budget, const std::vector<CommandRecord>& records, const StringPool& pool,
+                     std::uint64_t bytesRead) {
+  for (const auto& r : records) {
+    budget.spend(std::uint64_t{pool.at(r.keyword).size()} + pool.at(r.path).size() + pool.at(r.args).size() +
+                     pool.at(r.comment).size(),
+                 bytesRead);
+  }
+}
+
+void spendOnHistory(CopyBudget& budget, const std::vector<HistoryRecord>& history, const StringPool& pool,
+                    std::uint64_t bytesRead) {
+  for (const auto& h : history) budget.spend(pool.at(h.text).size(), bytesRead);
+}
+
 // The sorted command records and, for each old index, its new index.
 std::vector<std::uint32_t> sortRecords(std::vector<CommandRecord>& records) {
   std::vector<std::uint32_t> order(records.size());
@@ -42,6 +89,8 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
 
   const std::uint32_t commandCount = readCount(in);
   CommandList list;
+  CopyBudget budget;
+  std::uint64_t bytesRead = 8;
   std::vector<std::uint32_t> newIndex;
   // The commands are made before the history block is read, so that the
   // command block and its pool are gone by then.
@@ -55,6 +104,8 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
         checkOffset(offset, commandPool);
       }
     }
+    bytesRead += 4 + std::uint64_t{20} * commandCount + std::uint64_t{2} * commandPoolLength;
+    spendOnCommands(budget, records, commandPool, bytesRead);
     if (mode == ListReadMode::Tolerant) {
       newIndex = sortRecords(records);
     } else if (mode == ListReadMode::Filter) {
@@ -78,6 +129,8 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
     if (h.command >= commandCount) fail(u"存在しないコマンドの履歴がありました。");
     if (!newIndex.empty()) h.command = newIndex[h.command];
   }
+  bytesRead += 8 + std::uint64_t{12} * historyCount + std::uint64_t{2} * historyPoolLength;
+  spendOnHistory(budget, history, historyPool, bytesRead);
   std::stable_sort(history.begin(), history.end(),
                    [](const HistoryRecord& a, const HistoryRecord& b) { return a.command < b.command; });
 

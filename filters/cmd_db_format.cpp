@@ -1,5 +1,8 @@
 #include "filters/cmd_db_format.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "utility/file/time_stamp.h"
 #include "utility/stream/ansi_decoder.h"
 #include "utility/stream/ansi_encoder.h"
+#include "utility/text/char_class.h"
 #include "utility/xml/xml_reader.h"
 #include "utility/xml/xml_writer.h"
 
@@ -26,17 +30,35 @@ void replaceWhitespace(std::u16string& text) {
   }
 }
 
-// The item element has just been opened by name.
-Command readCommandItem(tansy::XmlReader& reader) {
-  Command command;
+// Texts reused from item to item: the reader fills them, and each field
+// takes an exact copy, so an item costs its fields and nothing more.
+struct Scratch {
   std::u16string name;
-  while (reader.readAttributeName(name)) {
-    if (name == u"keyword") {
-      reader.readAttributeValue(command.keyword);
-    } else if (name == u"path") {
-      reader.readAttributeValue(command.path);
-    } else if (name == u"args") {
-      reader.readAttributeValue(command.args);
+  std::u16string value;
+};
+
+void readValue(tansy::XmlReader& reader, Scratch& scratch, std::u16string& field) {
+  reader.readAttributeValue(scratch.value);
+  field = std::u16string(scratch.value);  // constructed, so of exact capacity
+}
+
+// A usage as the file gives it. Its command is known by keyword only until
+// every command has been read (a history element may come first).
+struct ReadUsage {
+  std::u16string text;
+  std::u16string keyword;
+  tansy::TimeStamp time = 0;
+};
+
+// The item element has just been opened by name.
+void readCommandItem(tansy::XmlReader& reader, Scratch& scratch, Command& command) {
+  while (reader.readAttributeName(scratch.name)) {
+    if (scratch.name == u"keyword") {
+      readValue(reader, scratch, command.keyword);
+    } else if (scratch.name == u"path") {
+      readValue(reader, scratch, command.path);
+    } else if (scratch.name == u"args") {
+      readValue(reader, scratch, command.args);
     } else {
       reader.skipAttributeValue();
     }
@@ -44,80 +66,123 @@ Command readCommandItem(tansy::XmlReader& reader) {
   // The first text is the comment; nextText() false means the item has
   // ended already.
   if (reader.nextText()) {
-    reader.readText(command.comment);
-    replaceWhitespace(command.comment);
+    reader.readText(scratch.value);
+    replaceWhitespace(scratch.value);
+    command.comment = std::u16string(scratch.value);
     reader.skipElement();
   }
-  return command;
 }
 
-PendingHistoryEntry readHistoryItem(tansy::XmlReader& reader) {
-  PendingHistoryEntry entry;
-  std::u16string name;
-  std::u16string value;
+void readHistoryItem(tansy::XmlReader& reader, Scratch& scratch, ReadUsage& usage) {
   bool hasTime = false;
-  std::u16string date;
   bool hasDate = false;
-  while (reader.readAttributeName(name)) {
-    if (name == u"keyword") {
-      reader.readAttributeValue(entry.text);
-    } else if (name == u"command") {
-      reader.readAttributeValue(entry.command.keyword);
-    } else if (name == u"time") {
-      reader.readAttributeValue(value);
-      entry.time = parseTime(value);
+  tansy::TimeStamp date = 0;
+  while (reader.readAttributeName(scratch.name)) {
+    if (scratch.name == u"keyword") {
+      readValue(reader, scratch, usage.text);
+    } else if (scratch.name == u"command") {
+      readValue(reader, scratch, usage.keyword);
+    } else if (scratch.name == u"time") {
+      reader.readAttributeValue(scratch.value);
+      usage.time = parseTime(scratch.value);
       hasTime = true;
-    } else if (name == u"date") {
-      reader.readAttributeValue(date);
+    } else if (scratch.name == u"date") {
+      reader.readAttributeValue(scratch.value);
+      date = parseTime(scratch.value);
       hasDate = true;
     } else {
       reader.skipAttributeValue();
     }
   }
-  if (!hasTime && hasDate) entry.time = parseTime(date);
+  if (!hasTime && hasDate) usage.time = date;
   reader.skipElement();
-  return entry;
 }
 
 // The list element has just been opened by name; its attributes are unread.
+// The items go into a deque: it grows without copying what it holds and
+// without the spare half a doubling vector keeps.
 template <class Item, class ReadItem>
-void readList(tansy::XmlReader& reader, std::vector<Item>& items, ReadItem readItem) {
+void readList(tansy::XmlReader& reader, Scratch& scratch, std::deque<Item>& items, ReadItem readItem) {
   reader.skipAttributes();
-  std::u16string name;
   while (reader.nextElement()) {
-    reader.readElementName(name);
-    if (name == u"item") {
-      items.push_back(readItem(reader));
+    reader.readElementName(scratch.name);
+    if (scratch.name == u"item") {
+      items.emplace_back();
+      readItem(reader, scratch, items.back());
     } else {
       reader.skipAttributes();
       reader.skipElement();
     }
   }
+}
+
+// The commands in a vector of their exact number, the deque's blocks freed
+// as they are emptied.
+std::vector<Command> takeCommands(std::deque<Command>& commands) {
+  std::vector<Command> list;
+  list.reserve(commands.size());
+  while (!commands.empty()) {
+    list.push_back(std::move(commands.front()));
+    commands.pop_front();
+  }
+  return list;
+}
+
+// buildDatabase's keyword rule, done here so that no usage needs a whole
+// command as its description: each usage goes to the first command of the
+// sorted list with its keyword, usages naming none are dropped. The first
+// command of a keyword stands in the list in the order of its keyword (the
+// list is sorted by keyword first), so sorting the usages stably by command
+// index gives the order of the keywords they name, each keyword's usages in
+// file order: the order buildDatabase gives.
+void attachHistory(FilterDatabase& database, std::deque<ReadUsage>& usages) {
+  const std::vector<Command>& commands = database.commands;
+  database.history.reserve(usages.size());
+  while (!usages.empty()) {
+    ReadUsage& usage = usages.front();
+    const auto it = std::lower_bound(commands.begin(), commands.end(), usage.keyword,
+                                     [](const Command& c, const std::u16string& keyword) {
+                                       if (const int n = tansy::compareNoCase(c.keyword, keyword)) return n < 0;
+                                       return c.keyword < keyword;
+                                     });
+    if (it != commands.end() && it->keyword == usage.keyword) {
+      database.history.push_back(FilterHistoryEntry{std::move(usage.text),
+                                                    static_cast<std::uint32_t>(it - commands.begin()), usage.time});
+    }
+    usages.pop_front();
+  }
+  std::stable_sort(database.history.begin(), database.history.end(),
+                   [](const FilterHistoryEntry& a, const FilterHistoryEntry& b) { return a.command < b.command; });
 }
 
 }  // namespace
 
 void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database) {
-  tansy::AnsiDecoder text(in);
-  tansy::XmlReader reader(text);
-  if (!tansy::findElement(reader, u"CmdDB")) throw tansy::Exception(tansy::ErrorKind::BadFormat, u"");
-  reader.skipAttributes();
+  std::deque<Command> commands;
+  std::deque<ReadUsage> history;
+  {
+    tansy::AnsiDecoder text(in);
+    tansy::XmlReader reader(text);
+    if (!tansy::findElement(reader, u"CmdDB")) throw tansy::Exception(tansy::ErrorKind::BadFormat, u"");
+    reader.skipAttributes();
 
-  std::vector<Command> commands;
-  std::vector<PendingHistoryEntry> history;
-  std::u16string name;
-  while (reader.nextElement()) {
-    reader.readElementName(name);
-    if (name == u"command") {
-      readList(reader, commands, readCommandItem);
-    } else if (name == u"history") {
-      readList(reader, history, readHistoryItem);
-    } else {
-      reader.skipAttributes();
-      reader.skipElement();
+    Scratch scratch;
+    while (reader.nextElement()) {
+      reader.readElementName(scratch.name);
+      if (scratch.name == u"command") {
+        readList(reader, scratch, commands, readCommandItem);
+      } else if (scratch.name == u"history") {
+        readList(reader, scratch, history, readHistoryItem);
+      } else {
+        reader.skipAttributes();
+        reader.skipElement();
+      }
     }
   }
-  buildDatabase(database, std::move(commands), std::move(history), MatchRule::Keyword);
+  // The commands are sorted by buildDatabase; the usages are attached
+  // afterwards (see attachHistory).
+  buildDatabase(database, takeCommands(commands), {}, MatchRule::Keyword);
+  attachHistory(database, history);
 }
 
 void writeCmdDbFile(const FilterDatabase& database, tansy::OutputStream& out) {

@@ -56,6 +56,23 @@ std::string listFile(bool outOfOrder, std::initializer_list<HistoryRecord> histo
   return f.bytes();
 }
 
+// Both pools hold the empty string and one of `length` units. `commands`
+// commands whose fields all name the long string (or, with longFields
+// false, the empty one), and `usages` usages, each of another command, whose
+// typed text is the long string.
+std::string sharedStringFile(std::uint32_t commands, bool longFields, std::uint32_t usages, std::uint32_t length) {
+  const std::u16string pool = u'\0' + std::u16string(length, u'w') + u'\0';
+  const std::uint32_t field = longFields ? 1 : 0;
+  FileBytes f;
+  f.u32(1).u32(commands).u32(length + 2);
+  for (std::uint32_t i = 0; i < commands; ++i) f.u32(field).u32(field).u32(field).u32(field).u32(field);
+  f.units(pool);
+  f.u32(usages).u32(length + 2);
+  for (std::uint32_t i = 0; i < usages; ++i) f.u32(1).u32(i % commands).u32(i);
+  f.units(pool);
+  return f.bytes();
+}
+
 struct ReadCase {
   const char* name;
   std::string bytes;
@@ -83,6 +100,10 @@ const ReadCase kCases[] = {
     {"truncated", listFile(false, {{0, 1, 5}}).substr(0, 70), kEndOfStream, kEndOfStream, kEndOfStream},
     {"hugeCount", FileBytes().u32(1).u32(0xFFFFFFFFu).u32(0).u32(0).u32(0).bytes(), kEndOfStream, kEndOfStream,
      kEndOfStream},
+    // Files of 210 and 330 KB that would copy 200 and 50 million units:
+    // refused before anything is copied.
+    {"commandsCopyingOneStringOverAndOver", sharedStringFile(10000, true, 0, 5000), bad, bad, bad},
+    {"usagesCopyingOneStringOverAndOver", sharedStringFile(10000, false, 10000, 5000), bad, bad, bad},
 };
 
 class ListReadTest : public testing::TestWithParam<ReadCase> {};
@@ -112,6 +133,73 @@ TEST(CommandList, TolerantReadingRepairsOrderAndRepeats) {
   EXPECT_EQ(list.commands[0].keyword, u"A");
   EXPECT_EQ(list.commands[1].keyword, u"x");
   EXPECT_EQ(list.history, (std::vector<ListedUsage>{{u"u", 0, 3}, {u"t", 1, 5}}));
+}
+
+// The units a list holds in its texts.
+std::uint64_t textUnits(const CommandList& list) {
+  std::uint64_t units = 0;
+  for (const Command& c : list.commands) units += c.keyword.size() + c.path.size() + c.args.size() + c.comment.size();
+  for (const ListedUsage& u : list.history) units += u.text.size();
+  return units;
+}
+
+// A large database whose commands share a few long paths, arguments and
+// comments, as launchers' databases do (many programs of one vendor folder):
+// the list copies 24 million units of text, nearly five per byte of its
+// 5 MB file and more than the fixed part of the reader's limit, and it reads
+// in the strict and the tolerant mode, through a stream of known
+// size and through a pipe. The file is laid out by hand (the writer would
+// take long under the sanitizers): its pool in code-unit order is the empty
+// string, the arguments, the paths, the keywords app000000 to app099999 and
+// the comment, so the table is in keyword order.
+TEST(CommandList, LargeListOfSharedStringsReads) {
+  constexpr std::uint32_t kCommands = 100000;
+  const std::u16string folder = u"C:/Program Files (x86)/A Vendor With A Long Name/Product Suite 2024/Components/";
+  const std::u16string args = u"--profile \"%APPDATA%/A Vendor With A Long Name/profiles/default\" --no-splash";
+  const std::u16string paths[] = {folder + u"bin/another-application-with-a-long-name.exe",
+                                  folder + u"bin/launcher-application-main.exe", folder + u"tools/helper.exe"};
+  const std::u16string comment = u"同じフォルダにある製品のひとつ。起動には数秒かかることがあります。" + folder;
+
+  std::u16string pool;
+  auto add = [&pool](std::u16string_view s) {
+    const auto offset = static_cast<std::uint32_t>(pool.size());
+    pool.append(s.begin(), s.end());
+    pool += u'\0';
+    return offset;
+  };
+  const std::uint32_t empty = add(u"");
+  const std::uint32_t argsAt = add(args);
+  std::uint32_t pathAt[3];
+  for (int i = 0; i < 3; ++i) pathAt[i] = add(paths[i]);
+  std::vector<std::uint32_t> keywordAt;
+  for (std::uint32_t i = 0; i < kCommands; ++i) {
+    const std::string digits = std::to_string(1000000 + i).substr(1);
+    keywordAt.push_back(add(u"app" + std::u16string(digits.begin(), digits.end())));
+  }
+  const std::uint32_t commentAt = add(comment);
+
+  FileBytes f;
+  f.u32(1).u32(kCommands).u32(static_cast<std::uint32_t>(pool.size()));
+  std::uint64_t copied = 0;
+  for (std::uint32_t i = 0; i < kCommands; ++i) {
+    const std::uint32_t a = i % 2 ? argsAt : empty;
+    const std::uint32_t c = i % 4 ? commentAt : empty;
+    f.u32(keywordAt[i]).u32(keywordAt[i]).u32(pathAt[i % 3]).u32(a).u32(c);
+    copied += 9 + paths[i % 3].size() + (i % 2 ? args.size() : 0) + (i % 4 ? comment.size() : 0);
+  }
+  f.units(pool);
+  f.u32(kCommands).u32(3);
+  for (std::uint32_t i = 0; i < kCommands; ++i) f.u32(0).u32(i * 7 % kCommands).u32(1000 + i);
+  f.units(std::u16string(u"ap\0", 3));
+  copied += 2 * kCommands;
+
+  for (const bool knownSize : {true, false}) {
+    tansy::MemoryInputStream in(f.bytes(), knownSize);
+    const CommandList list = readCommandList(in, knownSize ? ListReadMode::Filter : ListReadMode::Tolerant);
+    ASSERT_EQ(list.commands.size(), kCommands);
+    ASSERT_EQ(list.history.size(), kCommands);
+    EXPECT_EQ(textUnits(list), copied);
+  }
 }
 
 TEST(CommandList, WrittenListReadsBackAndSatisfiesTheLauncher) {

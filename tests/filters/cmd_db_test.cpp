@@ -2,7 +2,10 @@
 // it.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "filters/cmd_db_format.h"
 #include "tests/filters/filter_test_support.h"
@@ -137,4 +140,53 @@ TEST(CmdDb, TextWithoutCp932FormFailsTheWriter) {
   FilterDatabase db;
   db.commands = {{u"emoji \U0001F600", u"p", u"", u""}};
   EXPECT_FALSE(convert(1, filter_test::binaryOf(db)).ok);
+}
+
+// The reader attaches the usages itself rather than through buildDatabase's
+// command descriptions; the result must be exactly buildDatabase's, orders
+// included: random files of several command and history lists in any order,
+// keywords that differ only in case, shared keywords, usages of no command.
+TEST(CmdDb, ReaderGivesWhatBuildDatabaseGives) {
+  std::mt19937 random(11);
+  const std::u16string keywords[] = {u"a", u"A", u"ab", u"aB", u"Ab", u"b", u"メモ", u"めも", u"", u"zz"};
+  auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+  const std::u16string paths[] = {u"", u"p", u"q"};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Command> commands;
+    std::vector<PendingHistoryEntry> pending;
+    std::u16string text = u"<CmdDB>";
+    for (auto lists = random() % 5; lists > 0; --lists) {
+      if (random() % 2) {
+        text += u"<command>";
+        for (auto n = random() % 6; n > 0; --n) {
+          Command c{pick(keywords), pick(paths), pick(paths), pick(paths)};
+          text += u"<item keyword=\"" + c.keyword + u"\" path=\"" + c.path + u"\" args=\"" + c.args + u"\">" +
+                  c.comment + u"</item>";
+          commands.push_back(c);
+        }
+        text += u"</command>";
+      } else {
+        text += u"<history>";
+        for (auto n = random() % 8; n > 0; --n) {
+          PendingHistoryEntry h;
+          h.text = pick(paths);
+          h.command.keyword = pick(keywords);
+          h.time = 1000000000u + static_cast<std::uint32_t>(random() % 4);
+          text += u"<item keyword=\"" + h.text + u"\" command=\"" + h.command.keyword + u"\" time=\"2001/09/09 01:46:4" +
+                  static_cast<char16_t>(u'0' + h.time % 10) + u"\"/>";
+          pending.push_back(h);
+        }
+        text += u"</history>";
+      }
+    }
+    text += u"</CmdDB>";
+
+    FilterDatabase expected;
+    buildDatabase(expected, commands, pending, MatchRule::Keyword);
+    tansy::MemoryInputStream in(cp932(text));
+    FilterDatabase read;
+    readCmdDbFile(in, read);
+    ASSERT_EQ(read.commands, expected.commands) << cp932(text);
+    ASSERT_EQ(read.history, expected.history) << cp932(text);
+  }
 }
