@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,6 +134,14 @@ class RuvoE2eTest : public ::testing::Test {
   std::wstring settingsPath() const { return user + L"\\Ruvo_Setting.xml"; }
   std::wstring probeFolder() const { return install + L"\\tools"; }
   std::wstring probeOutput() const { return probeFolder() + L"\\probe.txt"; }
+  // The probe's report once it is there in full. The file appears by a
+  // rename, but the renaming handle can still refuse readers for a moment,
+  // so "exists" is not yet "readable".
+  std::wstring probeReport() const { return readText(probeOutput()); }
+  bool probeRan() const {
+    const std::wstring report = probeReport();
+    return std::count(report.begin(), report.end(), L'\n') >= 2;
+  }
 
   void makeUserFolder() const {
     CreateDirectoryW((install + L"\\UserData").c_str(), nullptr);
@@ -181,9 +190,12 @@ class RuvoE2eTest : public ::testing::Test {
     CloseHandle(file);
   }
 
+  // Shares everything, deletion too: a test that polls the file must not be
+  // the reader that makes the launcher's replacement of it fail.
   CommandDatabase savedDatabase() const {
     CommandDatabase db;
-    tansy::FileInputStream in(libraryPath(databasePath()), tansy::file_share::read);
+    tansy::FileInputStream in(libraryPath(databasePath()),
+                              tansy::file_share::read | tansy::file_share::write | tansy::file_share::remove);
     readDatabaseFile(in, db);
     return db;
   }
@@ -311,8 +323,8 @@ TEST_F(RuvoE2eTest, EnterRunsTheProgramInItsFolderAndTheRunRanksItFirstNextTime)
   EXPECT_FALSE(fileExists(probeOutput()));
 
   ruvo.postKey(VK_RETURN);
-  ASSERT_TRUE(waitUntil([&] { return fileExists(probeOutput()); }, kStartMs));
-  const std::wstring report = readText(probeOutput());
+  ASSERT_TRUE(waitUntil([&] { return probeRan(); }, kStartMs));
+  const std::wstring report = probeReport();
   const std::size_t lineEnd = report.find(L'\n');
   ASSERT_NE(lineEnd, std::wstring::npos);
   const std::wstring commandLine = report.substr(0, lineEnd);
@@ -372,8 +384,16 @@ TEST_F(RuvoE2eTest, EscapeHidesAndTheHotkeyAndTheTrayIconBringTheWindowBack) {
   // exit item ends the launcher.
   PostMessageW(ruvo.window(), kTrayMessage, 0, WM_LBUTTONUP);
   EXPECT_TRUE(waitUntil([&] { return ruvo.visible(); }, kStepMs));
-  PostMessageW(ruvo.window(), kTrayMessage, 0, WM_RBUTTONUP);
-  ASSERT_TRUE(waitUntil([&] { return findMenu(ruvo.id()) != nullptr; }, kStepMs));
+  EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == ruvo.window(); }, kStepMs));
+  // Under Wine the activation that the show started can still arrive from
+  // the display server while the menu opens, and it closes the menu at once;
+  // a user would click again, and so does the test.
+  bool menuOpened = false;
+  for (int click = 0; click < 4 && !menuOpened; ++click) {
+    PostMessageW(ruvo.window(), kTrayMessage, 0, WM_RBUTTONUP);
+    menuOpened = waitUntil([&] { return findMenu(ruvo.id()) != nullptr; }, kStepMs / 4);
+  }
+  ASSERT_TRUE(menuOpened);
   // Choosing the item by keyboard from another process races with the
   // menu's own start-up under Wine on a loaded machine; what the item does
   // is send its command, so close the menu and send that command.
@@ -421,7 +441,7 @@ TEST_F(RuvoE2eTest, TheDatabaseIsSavedByTheTimerAndAfterARunWhenTheUserChoseSo) 
     launch();
     typed(L"pro");
     ruvo.postKey(VK_RETURN);
-    ASSERT_TRUE(waitUntil([&] { return fileExists(probeOutput()); }, kStartMs));
+    ASSERT_TRUE(waitUntil([&] { return probeRan(); }, kStartMs));
     EXPECT_EQ(historyOf(u"pro"), 0u);
     PostMessageW(ruvo.window(), WM_TIMER, 1, 0);
     EXPECT_TRUE(waitUntil([&] { return historyOf(u"pro") == 1; }, kStepMs));

@@ -16,8 +16,13 @@ namespace {
 constexpr int renameAttempts = 10;
 constexpr std::chrono::milliseconds renamePause{50};
 
-bool isSharingViolation(std::uint32_t code) {
-  return code == error_code::sharingViolation || code == 33;  // ERROR_LOCK_VIOLATION
+// What a rename onto a file that someone holds open answers: a sharing or
+// lock violation, or access denied when the holder shares deletion (as
+// scanners and indexers do). A target that stays read-only is reported after
+// the same short wait.
+bool mayPass(std::uint32_t code) {
+  return code == error_code::sharingViolation || code == 33 /* ERROR_LOCK_VIOLATION */ ||
+         code == error_code::accessDenied;
 }
 
 // Cleaning up after a failure must not hide the failure itself.
@@ -44,7 +49,7 @@ void renameWithRetry(const FileEntry& file, const std::u16string& target) {
       file.replaceFile(target);
       return;
     } catch (const WinApiError& e) {
-      if (!isSharingViolation(e.errorCode()) || attempt == renameAttempts) throw;
+      if (!mayPass(e.errorCode()) || attempt == renameAttempts) throw;
     }
     std::this_thread::sleep_for(renamePause);
   }

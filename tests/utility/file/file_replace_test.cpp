@@ -159,16 +159,18 @@ TEST(FileReplaceTest, ASuccessfulSaveLeavesOnlyTheTarget) {
   EXPECT_EQ(disk->files, (Files{{kTarget, kNew}}));
 }
 
-TEST(FileReplaceTest, ARenameRefusedForASharingViolationIsRetried) {
+TEST(FileReplaceTest, ARenameRefusedWhileAnotherProgramHoldsTheFileIsRetried) {
   const struct {
     std::uint32_t code;
     int times;
     bool saved;
   } cases[] = {
-      {32, 3, true},    // another program let go of the file
-      {33, 2, true},    // a lock, the same
-      {32, 100, false}, // it never did: reported
-      {5, 1, false},    // access denied is no passing state: reported at once
+      {32, 3, true},     // another program let go of the file
+      {33, 2, true},     // a lock, the same
+      {5, 4, true},      // a holder that shares deletion: access denied, the same
+      {32, 100, false},  // it never did: reported
+      {5, 100, false},   // a target that stays read-only: reported
+      {2, 1, false},     // anything else: reported at once
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "code " << c.code << " x" << c.times);
@@ -187,7 +189,7 @@ TEST(FileReplaceTest, ARenameRefusedForASharingViolationIsRetried) {
         EXPECT_EQ(e.errorCode(), c.code);
       }
       EXPECT_EQ(disk->files, (Files{{kTarget, kOld}}));
-      if (c.code == 5) {
+      if (c.code == 2) {
         EXPECT_EQ(disk->renameRefusals, 0);  // tried once
       }
     }
