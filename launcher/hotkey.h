@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "launcher/settings/app_setting.h"
+#include "launcher/core/settings/app_setting.h"
 
 constexpr int kHotkeyId = 0;
 

@@ -12,12 +12,12 @@
 
 #include "command_db/command_database.h"
 #include "command_db/keyword_search.h"
-#include "launcher/autosave_timer.h"
-#include "launcher/database_lifecycle.h"
+#include "launcher/core/autosave_timer.h"
+#include "launcher/core/database_lifecycle.h"
 #include "launcher/keyword_manager_handoff.h"
 #include "launcher/launcher_backend.h"
-#include "launcher/settings/app_setting.h"
-#include "launcher/shell_request.h"
+#include "launcher/core/settings/app_setting.h"
+#include "launcher/core/shell_request.h"
 #include "launcher/tray_icon.h"
 #include "utility/system/environment.h"
 

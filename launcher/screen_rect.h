@@ -3,7 +3,7 @@
 #ifndef RUVO_LAUNCHER_SCREEN_RECT_H
 #define RUVO_LAUNCHER_SCREEN_RECT_H
 
-#include "launcher/settings/setting_rect.h"
+#include "launcher/core/settings/setting_rect.h"
 
 using ScreenRect = SettingRect;
 

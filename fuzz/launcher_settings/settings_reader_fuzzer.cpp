@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "launcher/settings/app_setting.h"
-#include "launcher/settings/settings_reader.h"
-#include "launcher/settings/settings_writer.h"
+#include "launcher/core/settings/app_setting.h"
+#include "launcher/core/settings/settings_reader.h"
+#include "launcher/core/settings/settings_writer.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
 

@@ -14,8 +14,8 @@
 
 #include "command_db/command_list.h"
 #include "command_db/command_list_writer.h"
-#include "launcher/settings/app_setting.h"
-#include "launcher/settings/settings_writer.h"
+#include "launcher/core/settings/app_setting.h"
+#include "launcher/core/settings/settings_writer.h"
 #include "tests/launcher/ruvo_process.h"
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"

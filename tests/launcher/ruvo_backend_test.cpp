@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command_db/database_file_reader.h"
-#include "launcher/database_lifecycle.h"
-#include "launcher/error_text.h"
+#include "launcher/core/database_lifecycle.h"
+#include "launcher/core/error_text.h"
 #include "launcher/launcher_app.h"
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"

@@ -13,9 +13,9 @@
 
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
-#include "launcher/settings/app_setting.h"
-#include "launcher/settings/settings_reader.h"
-#include "launcher/settings/settings_writer.h"
+#include "launcher/core/settings/app_setting.h"
+#include "launcher/core/settings/settings_reader.h"
+#include "launcher/core/settings/settings_writer.h"
 #include "tests/launcher/ruvo_process.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"

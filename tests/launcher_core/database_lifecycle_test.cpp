@@ -1,0 +1,180 @@
+// The database file's lifecycle: round trip through a user folder, saves
+// that fail at each step of the write, the protection of an unreadable file
+// and the pause while the keyword manager owns the file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "command_db/database_file_reader.h"
+#include "launcher/core/database_lifecycle.h"
+#include "tests/support/temp_dir.h"
+#include "utility/exception.h"
+#include "utility/file/file_entry.h"
+#include "utility/stream/memory_stream.h"
+
+namespace {
+
+using test_support::TempDir;
+
+// Which step of a save fails: the entry seam breaks it for the temporary
+// file (the ".tmp" sibling) only.
+enum class Fail { nothing, create, write, flush, moveIn };
+
+struct FailingStream : tansy::OutputStream {
+  std::unique_ptr<tansy::OutputStream> real;
+  Fail fail;
+  void write(const void* b, std::size_t n) override {
+    if (fail == Fail::write) {
+      real->write(b, n / 2);  // half of the bytes reach the disk
+      throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 112);
+    }
+    real->write(b, n);
+  }
+  void flush() override {
+    if (fail == Fail::flush) throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 29);
+    real->flush();
+  }
+};
+
+class FailingEntry : public tansy::PathEntry {
+ public:
+  FailingEntry(std::u16string path, const Fail* fail) : PathEntry(std::move(path)), fail_(fail) {}
+  std::unique_ptr<tansy::FileEntry> entryFor(const std::u16string& path) const override {
+    return std::make_unique<FailingEntry>(path, fail_);
+  }
+  std::unique_ptr<tansy::FileEntry> refreshed() const override { return entryFor(fullPath()); }
+  std::unique_ptr<tansy::OutputStream> openForWrite() const override {
+    if (!temporary()) return PathEntry::openForWrite();
+    if (*fail_ == Fail::create) throw tansy::WinApiError(u"ストリームが開けませんでした。", 5);
+    auto stream = std::make_unique<FailingStream>();
+    stream->real = PathEntry::openForWrite();
+    stream->fail = *fail_;
+    return stream;
+  }
+  void replaceFile(const std::u16string& target) const override {
+    if (temporary() && *fail_ == Fail::moveIn) throw tansy::WinApiError(u"ファイルの移動に失敗しました。", 5);
+    PathEntry::replaceFile(target);
+  }
+
+ private:
+  bool temporary() const {
+    const std::u16string p = fullPath();
+    return p.size() > 4 && p.compare(p.size() - 4, 4, u".tmp") == 0;
+  }
+  const Fail* fail_;
+};
+
+Command command(const char16_t* keyword, const char16_t* path) { return {keyword, path, u"", u""}; }
+
+class DatabaseLifecycleTest : public ::testing::Test {
+ protected:
+  std::u16string folder() const { return dir.path() + u"/UserData/someone"; }
+  std::unique_ptr<DatabaseLifecycle> lifecycle() {
+    return std::make_unique<DatabaseLifecycle>(
+        folder(), [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail); },
+        DatabaseLifecycle::FolderMaker{}, [] { return tansy::TimeStamp{1700000000}; });
+  }
+  std::string fileBytes(const std::u16string& path) const { return TempDir::readFile(path); }
+
+  TempDir dir;
+  Fail fail = Fail::nothing;
+};
+
+TEST_F(DatabaseLifecycleTest, FirstSaveCreatesTheFolderAndALoadReadsItBack) {
+  auto store = lifecycle();
+  CommandDatabase db;
+  store->load(db);  // no file: nothing, no error
+  EXPECT_EQ(db.commandCount(), 0u);
+  db.addCommand(command(u"notepad", u"C:/windows/notepad.exe"));
+  db.addCommand(command(u"calc", u"calc.exe"));
+  db.recordUsage(u"no", 1);
+  EXPECT_TRUE(store->save(db, SaveOccasion::shutdown));
+  EXPECT_EQ(store->databasePath(), folder() + u"/DB.ruvo_bin_10");
+
+  CommandDatabase again;
+  lifecycle()->load(again);
+  ASSERT_EQ(again.commandCount(), 2u);
+  EXPECT_EQ(again.keyword(0), u"calc");
+  EXPECT_EQ(again.historyCount(), 1u);
+  EXPECT_EQ(again.historyText(0), u"no");
+}
+
+TEST_F(DatabaseLifecycleTest, AFailedSaveKeepsTheOldFileAndLosesNoHistory) {
+  for (Fail step : {Fail::create, Fail::write, Fail::flush, Fail::moveIn}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir fresh;
+    auto store = std::make_unique<DatabaseLifecycle>(
+        fresh.path(), [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail); });
+    CommandDatabase db;
+    db.addCommand(command(u"old", u"old.exe"));
+    fail = Fail::nothing;
+    store->save(db, SaveOccasion::userChange);
+    const std::string before = fileBytes(store->databasePath());
+
+    db.addCommand(command(u"new", u"new.exe"));
+    db.recordUsage(u"ne", 1);
+    fail = step;
+    EXPECT_THROW(store->save(db, SaveOccasion::timer), tansy::Exception);
+    EXPECT_EQ(fileBytes(store->databasePath()), before);
+    EXPECT_FALSE(tansy::PathEntry(store->databasePath() + u".tmp").exists());
+
+    fail = Fail::nothing;
+    EXPECT_TRUE(store->save(db, SaveOccasion::timer));
+    CommandDatabase reread;
+    store->load(reread);
+    EXPECT_EQ(reread.commandCount(), 2u);
+    EXPECT_EQ(reread.historyCount(), 1u);  // kept once, not twice
+  }
+}
+
+TEST_F(DatabaseLifecycleTest, AnUnreadableFileIsNeverOverwrittenByRoutineSaves) {
+  auto store = lifecycle();
+  tansy::PathEntry(folder()).createDirectories();
+  const std::string garbage = "not a database at all";
+  dir.writeFile(u"UserData/someone/DB.ruvo_bin_10", garbage);
+  CommandDatabase db;
+  db.addCommand(command(u"left", u"over.exe"));
+  EXPECT_THROW(store->load(db), tansy::Exception);
+  EXPECT_EQ(db.commandCount(), 0u);
+  EXPECT_TRUE(store->unreadable());
+
+  db.addCommand(command(u"typed", u"run.exe"));
+  db.recordUsage(u"t", 0);
+  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
+    EXPECT_FALSE(store->save(db, occasion));
+  }
+  EXPECT_EQ(fileBytes(store->databasePath()), garbage);
+
+  // A change the user made is saved, with the unreadable file kept aside.
+  EXPECT_TRUE(store->save(db, SaveOccasion::userChange));
+  EXPECT_EQ(store->brokenCopy(), folder() + u"/DB.ruvo_bin_10.broken-20231114-221320");
+  EXPECT_EQ(fileBytes(store->brokenCopy()), garbage);
+  EXPECT_FALSE(store->unreadable());
+  CommandDatabase reread;
+  store->load(reread);
+  EXPECT_EQ(reread.commandCount(), 1u);
+}
+
+TEST_F(DatabaseLifecycleTest, NothingIsWrittenWhileTheKeywordManagerRunsOrWithoutAUser) {
+  auto store = lifecycle();
+  CommandDatabase db;
+  db.addCommand(command(u"a", u"a.exe"));
+  store->save(db, SaveOccasion::handOff);
+  store->backUp();
+  EXPECT_EQ(fileBytes(store->backupPath()), fileBytes(store->databasePath()));
+  const std::string before = fileBytes(store->databasePath());
+  store->setKeywordManagerRunning(true);
+  db.addCommand(command(u"b", u"b.exe"));
+  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
+    EXPECT_FALSE(store->save(db, occasion));
+  }
+  EXPECT_EQ(fileBytes(store->databasePath()), before);
+
+  DatabaseLifecycle nobody{std::u16string()};
+  EXPECT_FALSE(nobody.save(db, SaveOccasion::userChange));
+  nobody.load(db);
+  EXPECT_EQ(db.commandCount(), 2u);
+}
+
+}  // namespace
