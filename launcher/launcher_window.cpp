@@ -22,7 +22,7 @@ LauncherWindow::LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
                                std::unique_ptr<LauncherBackend> backend)
     : loop_(loop),
       instance_(instance),
-      backend_(backend ? std::move(backend) : std::make_unique<LauncherBackend>()),
+      backend_(std::move(backend)),
       editSubclass_(*this, kEditMap),
       listSubclass_(*this, kListMap) {}
 
@@ -79,10 +79,12 @@ bool LauncherWindow::onInitDialog() {
   defaultIcon_ = LoadIconW(nullptr, IDI_APPLICATION);
 
   backend_->start(*this);
-  ImageList_SetImageCount(images_, imageCountFor(backend_->maxResult()));
+  ImageList_SetImageCount(images_, rowLimit());
 
-  const ScreenRect placed = fitToScreens(backend_->windowPosition());
+  const ScreenRect placed = fitToScreens(backend_->setting().windowPosition);
   layoutForRows(0, placed.x1, placed.y1, placed.x2);
+  initialised_ = true;
+  if (endSessionPending_) PostMessageW(hwnd(), kPendingEndSession, 0, 0);
   return true;
 }
 
@@ -124,7 +126,7 @@ bool LauncherWindow::preTranslateMessage(MSG& msg) {
   // The Enter that commits an IME conversion arrives as VK_PROCESSKEY; it
   // belongs to the IME and must never run an operation.
   if (msg.message == WM_KEYDOWN && msg.wParam != VK_PROCESSKEY &&
-      backend_->offerKey(*this, static_cast<unsigned>(msg.wParam))) {
+      dispatchKey(static_cast<unsigned>(msg.wParam))) {
     return true;
   }
   return isDialogMessage(msg);
@@ -154,7 +156,7 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       }
       return false;
     case WM_HOTKEY:
-      if (!backend_->redirectToggle(*this)) toggle();
+      if (!backend_->redirectToggle()) toggle();
       return true;
     case kTrayMessage:
       backend_->trayNotification(*this, static_cast<std::uint32_t>(lParam));
@@ -173,8 +175,18 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       result = TRUE;
       return true;
     case WM_ENDSESSION:
-      // A cancelled log-off (FALSE) leaves the launcher running.
-      if (wParam) shutdown(0, true);
+      // A cancelled log-off (FALSE) leaves the launcher running. While the
+      // initialisation still runs (its error boxes deliver these messages),
+      // nothing is saved yet: the files are whole, the memory is not.
+      if (!wParam) return true;
+      if (initialised_) {
+        shutdown(0, true);
+      } else {
+        endSessionPending_ = true;
+      }
+      return true;
+    case kPendingEndSession:
+      if (endSessionPending_) shutdown(0, true);
       return true;
     case WM_DPICHANGED:
       onDpiChanged(*reinterpret_cast<const RECT*>(lParam));
@@ -276,16 +288,18 @@ void LauncherWindow::showCaptionError(UINT stringId) {
 }
 
 void LauncherWindow::restoreCaption() {
-  std::u16string caption = backend_->explorerCaption();
-  if (caption.empty()) caption = loadString(IDS_APP_TITLE);
-  SetWindowTextW(hwnd(), winui::wide(caption));
+  SetWindowTextW(hwnd(), winui::wide(loadString(IDS_APP_TITLE)));
+}
+
+void LauncherWindow::showRestored() {
+  // Files may have come and gone while the window was away.
+  if (!IsWindowVisible(hwnd())) forgetIcons();
+  ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
 }
 
 void LauncherWindow::toggle() {
-  if (GetForegroundWindow() != hwnd()) {
-    // Files may have come and gone while the window was away.
-    if (!IsWindowVisible(hwnd())) forgetIcons();
-    ShowWindow(hwnd(), SW_SHOW);
+  if (GetForegroundWindow() != hwnd() || IsIconic(hwnd())) {
+    showRestored();
     bringToFront();
   } else {
     ShowWindow(hwnd(), SW_HIDE);
@@ -293,10 +307,19 @@ void LauncherWindow::toggle() {
 }
 
 void LauncherWindow::showOnRequest() {
-  if (backend_->redirectToggle(*this)) return;
-  if (!IsWindowVisible(hwnd())) forgetIcons();
-  ShowWindow(hwnd(), SW_SHOW);
+  if (backend_->redirectToggle()) return;
+  showRestored();
   bringToFront();
+}
+
+void LauncherWindow::hideForKeywordManager() {
+  EnableWindow(hwnd(), FALSE);
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void LauncherWindow::showAfterKeywordManager() {
+  showRestored();
+  EnableWindow(hwnd(), TRUE);
 }
 
 void LauncherWindow::bringToFront() { bringWindowToFront(hwnd()); }
@@ -315,7 +338,8 @@ void LauncherWindow::takeDroppedPath() {
 }
 
 void LauncherWindow::shutdown(int exitCode, bool sessionEnding) {
-  if (hwnd() == nullptr) return;
+  if (hwnd() == nullptr || !initialised_) return;
+  endSessionPending_ = false;
   KillTimer(hwnd(), kCaptionTimer);
   backend_->stop(*this);
   RECT rect{};

@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "launcher/core/settings/key_binding.h"
 #include "launcher/launcher_backend.h"
+#include "launcher/launcher_view.h"
 #include "launcher/result_row.h"
 #include "winui/dialog.h"
 #include "winui/dialog_resize.h"
@@ -22,22 +24,12 @@
 #include "winui/subclass.h"
 
 class LauncherWindow : public winui::Dialog,
+                       public LauncherView,
                        public winui::MessageFilter,
                        public winui::IdleHandler,
                        public winui::AltMessageHandler {
  public:
-  static constexpr UINT kTrayMessage = WM_APP + 1;
-  static constexpr UINT kTakeDroppedPath = WM_APP + 2;
-  // Posted to itself after a change of the monitor's DPI: the rows are
-  // measured again once the controls have their new fonts. Carries nothing.
-  static constexpr UINT kRelayout = WM_APP + 3;
-  static constexpr UINT_PTR kAutosaveTimer = 1;
-  static constexpr UINT_PTR kCaptionTimer = 2;
-  static constexpr UINT kCaptionErrorMs = 1500;
-  // The registered message by which a second start of the launcher asks
-  // this one to show itself. It carries nothing.
-  static constexpr const wchar_t* kShowRequestName = L"Ruvo.Launcher.ShowRequest";
-
+  // backend must not be null.
   LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
                  std::unique_ptr<LauncherBackend> backend);
   ~LauncherWindow() override;
@@ -50,31 +42,30 @@ class LauncherWindow : public winui::Dialog,
   HWND list() const { return list_; }
   HWND tooltip() const { return tooltip_; }
   LauncherBackend& backend() { return *backend_; }
-  winui::MessageLoop& loop() { return loop_; }
-  HINSTANCE instance() const { return instance_; }
 
-  std::u16string editText() const;
+  // LauncherView
+  HWND windowHandle() const override { return hwnd(); }
+  HINSTANCE instance() const override { return instance_; }
+  winui::MessageLoop& loop() override { return loop_; }
+  std::u16string editText() const override;
+  void updateResults() override;
+  void showCaptionError(UINT stringId) override;
+  void toggle() override;
+  void hideForKeywordManager() override;
+  void showAfterKeywordManager() override;
+
   // The item data of the selected row; false when no row is selected.
   bool selectedItem(std::uint32_t& item) const;
   std::size_t rowCount() const;
   int selectedRow() const;
 
-  // Refills the list for the edit text (search, rows, icons, tooltips, the
-  // window's height, the first row selected).
-  void updateResults();
   // Gives the window the height of rows list rows, keeping its edges.
   void layoutForRows(std::size_t rows);
   void layoutForRows(std::size_t rows, int left, int top, int right);
   int fixedHeight() const { return fixedHeight_; }
 
-  // The text of string stringId in the caption for 1.5 s, with the error
-  // beep.
-  void showCaptionError(UINT stringId);
   void restoreCaption();
-
-  // Show and bring to the front, or hide when already in front.
-  void toggle();
-  void bringToFront();
+  void bringToFront() override;
   // Show and bring to the front (a second start asked for the window); while
   // the keyword manager runs, its window comes to the front instead.
   void showOnRequest();
@@ -83,6 +74,12 @@ class LauncherWindow : public winui::Dialog,
   void runSelected(bool withHistory);
   void selectAllText();
 
+  // A key-down of the window's thread offered to the active key table; true
+  // when a binding matched (the key is then consumed, whatever the
+  // operation did).
+  bool dispatchKey(unsigned virtualKey);
+  void runOperation(Operation op);
+
   // Queues a dropped path for the add-command dialog and posts the message
   // that takes it.
   void queueDroppedPath(std::u16string path);
@@ -90,6 +87,9 @@ class LauncherWindow : public winui::Dialog,
   // Stops the services, stores the rectangle, destroys the window, saves,
   // then posts the quit message with exitCode.
   void shutdown(int exitCode, bool sessionEnding = false);
+  // True once window initialisation has finished; before that no shutdown
+  // runs (a message box of the initialisation delivers log-off messages).
+  bool initialised() const { return initialised_; }
 
   // winui::MessageFilter
   bool preTranslateMessage(MSG& msg) override;
@@ -112,10 +112,9 @@ class LauncherWindow : public winui::Dialog,
   // From the metrics of the DPI of the window's monitor (the window is
   // per-monitor DPI aware).
   FrameMetrics currentFrameMetrics() const;
-  // Sizes from the settings are clamped where they size things; the stored
-  // value stays as it is.
-  static constexpr std::uint32_t kMaxRows = 1000;
-  static int imageCountFor(std::uint32_t maxResult);
+  // The rows shown and the images of the list: the result limit, clamped
+  // (listSizeFor); the stored value stays as it is.
+  int rowLimit() const;
 
   bool onInitDialog();
   bool onCommand(WORD id, WORD code, HWND control);
@@ -129,6 +128,12 @@ class LauncherWindow : public winui::Dialog,
   LRESULT hitTest(LPARAM lParam);
   void onMinMaxInfo(MINMAXINFO& info) const;
   void takeDroppedPath();
+  // Shows the window, restoring it when it was minimised (started from a
+  // shortcut set to "Minimized", for instance).
+  void showRestored();
+  // The target the folder operations open: the selected row's path, else
+  // the typed text.
+  std::u16string folderTarget() const;
 
   void centreOnWorkArea();
   void setWindowIcons();
@@ -173,6 +178,10 @@ class LauncherWindow : public winui::Dialog,
   std::unordered_map<std::u16string, HICON> icons_;
   std::deque<std::u16string> droppedPaths_;
   bool registered_ = false;
+  bool initialised_ = false;
+  // A log-off announced while initialisation still ran; carried out as soon
+  // as it has finished.
+  bool endSessionPending_ = false;
 };
 
 #endif

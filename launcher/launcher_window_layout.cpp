@@ -3,6 +3,8 @@
 // when the system's frame sizes change.
 #include "launcher/launcher_window.h"
 
+#include "launcher/core/settings/apply_rules.h"
+
 namespace {
 
 int height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -35,8 +37,8 @@ int metricForWindow(HWND window, int index) {
 
 }  // namespace
 
-int LauncherWindow::imageCountFor(std::uint32_t maxResult) {
-  return static_cast<int>(maxResult < kMaxRows ? maxResult : kMaxRows);
+int LauncherWindow::rowLimit() const {
+  return static_cast<int>(listSizeFor(backend_->setting().maxResult));
 }
 
 LauncherWindow::FrameMetrics LauncherWindow::currentFrameMetrics() const {
@@ -112,7 +114,7 @@ void LauncherWindow::layoutForRows(std::size_t rows, int left, int top, int righ
   if (rows > 0 && SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
     rowHeight = height(bounds);
   }
-  const std::size_t shown = rows < kMaxRows ? rows : kMaxRows;
+  const std::size_t shown = rows < kMaxListSize ? rows : kMaxListSize;
   if (height(client) > 0 && height(outer) > height(client)) {
     listFrameHeight_ = height(outer) - height(client);
   }

@@ -46,19 +46,17 @@ bool LauncherWindow::selectedItem(std::uint32_t& item) const {
 }
 
 void LauncherWindow::createImageList() {
-  images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, imageCountFor(backend_->maxResult()), 1);
+  images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, rowLimit(), 1);
   ListView_SetImageList(list_, images_, LVSIL_SMALL);
 }
 
 void LauncherWindow::updateResults() {
   const std::size_t before = rowCount();
   const std::u16string text = editText();
-  const bool explorer = backend_->textChanged(*this, text, lastTextLength_);
   lastTextLength_ = text.size();
-  if (explorer) return;
 
   std::vector<ResultRow> rows = backend_->search(text);
-  const std::size_t limit = std::min<std::size_t>(backend_->maxResult(), kMaxRows);
+  const std::size_t limit = static_cast<std::size_t>(rowLimit());
   if (rows.size() > limit) rows.resize(limit);
   // Shrink while the old rows still exist: the row height is measured on
   // item 0.
@@ -177,7 +175,7 @@ void LauncherWindow::moveSelection(int step) {
 void LauncherWindow::runSelected(bool withHistory) {
   std::uint32_t item = 0;
   if (!selectedItem(item)) return;
-  backend_->runRow(*this, item, withHistory, editText());
+  backend_->runCommand(*this, item, withHistory, editText());
   selectAllText();
 }
 
@@ -200,7 +198,7 @@ bool LauncherWindow::onEditMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     SendMessageW(hwnd(), WM_KEYDOWN, wParam, lParam);
     return true;
   }
-  return wParam != VK_PROCESSKEY && backend_->offerKey(*this, static_cast<unsigned>(wParam));
+  return wParam != VK_PROCESSKEY && dispatchKey(static_cast<unsigned>(wParam));
 }
 
 bool LauncherWindow::onListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -7,7 +7,6 @@
 #include "command_db/database_file_reader.h"
 #include "launcher/core/error_text.h"
 #include "launcher/hotkey.h"
-#include "launcher/launcher_window.h"
 #include "launcher/private_folder.h"
 #include "launcher/resources/resource.h"
 #include "launcher/core/settings/apply_rules.h"
@@ -48,18 +47,6 @@ bool isFolder(const std::u16string& path) {
   }
 }
 
-bool keyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-KeyStroke pressedStroke(unsigned virtualKey) {
-  KeyStroke stroke;
-  stroke.modCtrl = keyDown(VK_CONTROL);
-  stroke.modAlt = keyDown(VK_MENU);
-  stroke.modShift = keyDown(VK_SHIFT);
-  stroke.modWin = keyDown(VK_LWIN) || keyDown(VK_RWIN);
-  stroke.keyCode = virtualKey;
-  return stroke;
-}
-
 }  // namespace
 
 RuvoBackend::RuvoBackend(BackendServices services) : services_(std::move(services)) {
@@ -75,18 +62,17 @@ int RuvoBackend::showMessage(HWND owner, const std::u16string& text, UINT flags)
 }
 
 void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
-  showMessage(owner, std::u16string(firstLine) + error_text::currentExceptionMessage(),
-              MB_OK | MB_ICONERROR);
+  showMessage(owner, std::u16string(firstLine) + error_text::currentExceptionMessage(), MB_OK);
 }
 
 std::u16string RuvoBackend::settingsPath() const {
   return store_->hasFolder() ? tansy::joinPath(store_->folder(), kSettingsFileName) : std::u16string();
 }
 
-void RuvoBackend::load(LauncherWindow& window, const ScreenRect& defaultPosition) {
-  window_ = &window;
+void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
+  view_ = &view;
   setting_.windowPosition = defaultPosition;
-  handOff_ = std::make_unique<KeywordManagerHandOff>(window.loop(), [this] { keywordManagerEnded(); });
+  handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(), [this] { keywordManagerEnded(); });
   try {
     environment_ = tansy::recordEnvironmentNames();
   } catch (...) {
@@ -100,14 +86,14 @@ void RuvoBackend::load(LauncherWindow& window, const ScreenRect& defaultPosition
       // Without a user name there is no file to read or write: one box, then
       // the defaults and an empty database, and nothing is saved.
       userFolderError_ = error_text::currentExceptionMessage();
-      showMessage(window.hwnd(), std::u16string(error_text::kSettingsLoad) + userFolderError_,
-                  MB_OK | MB_ICONERROR);
+      showMessage(view.windowHandle(),
+                  std::u16string(error_text::kSettingsLoad) + userFolderError_, MB_OK);
       folder.clear();
     }
   }
   store_ = std::make_unique<DatabaseLifecycle>(folder, services_.makeEntry, createPrivateFolder);
-  loadSettings(window.hwnd());
-  loadDatabase(window.hwnd());
+  loadSettings(view.windowHandle());
+  loadDatabase(view.windowHandle());
 }
 
 void RuvoBackend::loadSettings(HWND owner) {
@@ -136,44 +122,41 @@ bool RuvoBackend::saveDatabase(HWND owner, SaveOccasion occasion) {
   }
 }
 
-void RuvoBackend::start(LauncherWindow& window) {
-  apply(window);
+void RuvoBackend::start(LauncherView& view) {
+  apply(view);
   if (services_.useHotkey) {
-    const std::u16string retry = winui::loadString(window.instance(), IDS_HOTKEY_RETRY);
+    const std::u16string retry = winui::loadString(view.instance(), IDS_HOTKEY_RETRY);
     hotkeyRegistered_ = registerHotkeyWithRetry(
-        window.hwnd(), setting_, retry, [this](HWND owner, const std::u16string& text) {
+        view.windowHandle(), setting_, retry, [this](HWND owner, const std::u16string& text) {
           return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
         });
   }
 }
 
-void RuvoBackend::apply(LauncherWindow& window) {
+void RuvoBackend::apply(LauncherView& view) {
   rebuildActiveKeyTable(setting_);
   if (services_.useTrayIcon) {
-    tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, trayIconWanted(setting_));
+    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(setting_));
   }
-  setAutosaveTimer(window.hwnd(), autosaveTimerWanted(setting_));
+  setAutosaveTimer(view.windowHandle(), autosaveTimerWanted(setting_));
 }
 
 void RuvoBackend::setAutosaveTimer(HWND window, bool wanted) {
   if (wanted) {
     const std::uint32_t period = autosave_.start(setting_.autoSave_Time);
-    if (period != 0) SetTimer(window, LauncherWindow::kAutosaveTimer, period, nullptr);
+    if (period != 0) SetTimer(window, LauncherView::kAutosaveTimer, period, nullptr);
   } else if (autosave_.stop()) {
-    KillTimer(window, LauncherWindow::kAutosaveTimer);
+    KillTimer(window, LauncherView::kAutosaveTimer);
   }
 }
-
-std::uint32_t RuvoBackend::maxResult() const { return listSizeFor(setting_.maxResult); }
-
-ScreenRect RuvoBackend::windowPosition() const { return setting_.windowPosition; }
 
 void RuvoBackend::storeWindowPosition(const ScreenRect& rect) {
   setting_.windowPosition = rect;
 }
 
 std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
-  const std::vector<std::uint32_t>& found = keywordSearch_.search(db_, text, maxResult());
+  const std::vector<std::uint32_t>& found =
+      keywordSearch_.search(db_, text, listSizeFor(setting_.maxResult));
   std::vector<ResultRow> rows;
   rows.reserve(found.size());
   for (const std::uint32_t x : found) {
@@ -190,66 +173,41 @@ std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
   return rows;
 }
 
-bool RuvoBackend::offerKey(LauncherWindow& window, unsigned virtualKey) {
-  const KeyBinding* binding =
-      findBinding(setting_.activeKeyTable, pressedStroke(virtualKey), /*explorerMode=*/false);
-  if (binding == nullptr) return false;
-  switch (binding->opType) {
-    case Operation::OpenItem:
-      window.runSelected(true);
-      return true;
-    case Operation::OpenItemFolder:
-      openFolder(window, u"");
-      return true;
-    case Operation::ExplorerItemFolder:
-      openFolder(window, u"explore");
-      return true;
-    case Operation::StepOut:
-      // A text with a separator is a path, and stepping out of it belongs
-      // to explorer mode; a keyword alone has no folder to step out of.
-      if (window.editText().find_first_of(u"\\/") != std::u16string::npos) return false;
-      window.showCaptionError(IDS_NO_PARENT_FOLDER);
-      return true;
-    default:
-      // Explorer mode, the file dialog hand-over and adding commands come
-      // with their own windows; until then the key takes its normal course.
-      return false;
-  }
+std::u16string RuvoBackend::commandPath(std::uint32_t item) const {
+  if (item >= db_.commandCount()) return {};
+  return std::u16string(db_.path(item));
 }
 
-void RuvoBackend::runRow(LauncherWindow& window, std::uint32_t item, bool withHistory,
-                         const std::u16string& typedText) {
+void RuvoBackend::runCommand(LauncherView& view, std::uint32_t item, bool withHistory,
+                             const std::u16string& typedText) {
   if (item >= db_.commandCount()) return;
   const ShellRequest request = runRequestFor(db_.path(item), db_.args(item));
-  if (!services_.openWithShell(window.hwnd(), request)) return;
+  if (!services_.openWithShell(view.windowHandle(), request)) return;
   if (!withHistory) return;
   db_.recordUsage(typedText, item);
-  if (setting_.autoSave_Enable_ExecuteCommand) saveDatabase(window.hwnd(), SaveOccasion::afterRun);
-}
-
-void RuvoBackend::openFolder(LauncherWindow& window, const std::u16string& verb) {
-  std::u16string target;
-  std::uint32_t item = 0;
-  if (window.selectedItem(item) && item < db_.commandCount()) {
-    target = std::u16string(db_.path(item));
-  } else {
-    target = window.editText();
+  if (setting_.autoSave_Enable_ExecuteCommand) {
+    saveDatabase(view.windowHandle(), SaveOccasion::afterRun);
   }
-  const ShellRequest request = folderRequestFor(target, verb, isFolder);
-  services_.openWithShell(window.hwnd(), request);
-  window.selectAllText();
 }
 
-void RuvoBackend::startKeywordManager(LauncherWindow& window) {
+void RuvoBackend::runPath(LauncherView& view, const std::u16string& path) {
+  services_.openWithShell(view.windowHandle(), runRequestFor(path, u""));
+}
+
+void RuvoBackend::openFolder(LauncherView& view, const std::u16string& target,
+                             const std::u16string& verb) {
+  services_.openWithShell(view.windowHandle(), folderRequestFor(target, verb, isFolder));
+}
+
+void RuvoBackend::startKeywordManager(LauncherView& view) {
   // One keyword manager at a time: asking again brings it forward.
   if (handOff_->running()) {
     handOff_->bringToFront();
     return;
   }
-  HWND owner = window.hwnd();
+  HWND owner = view.windowHandle();
   if (!store_->hasFolder()) {
-    showMessage(owner, std::u16string(error_text::kKeywordManagerStart) + userFolderError_,
-                MB_OK | MB_ICONERROR);
+    showMessage(owner, std::u16string(error_text::kKeywordManagerStart) + userFolderError_, MB_OK);
     return;
   }
   saveDatabase(owner, SaveOccasion::handOff);
@@ -269,48 +227,55 @@ void RuvoBackend::startKeywordManager(LauncherWindow& window) {
     return;
   }
   store_->setKeywordManagerRunning(true);
-  EnableWindow(owner, FALSE);
-  ShowWindow(owner, SW_HIDE);
+  view.hideForKeywordManager();
 }
 
 void RuvoBackend::keywordManagerEnded() {
   store_->setKeywordManagerRunning(false);
-  if (window_ == nullptr || window_->hwnd() == nullptr) return;
-  HWND hwnd = window_->hwnd();
-  ShowWindow(hwnd, SW_SHOW);
-  EnableWindow(hwnd, TRUE);
-  loadDatabase(hwnd);
-  window_->updateResults();
-  window_->bringToFront();
+  if (view_ == nullptr || view_->windowHandle() == nullptr) return;
+  view_->showAfterKeywordManager();
+  loadDatabase(view_->windowHandle());
+  view_->updateResults();
+  view_->bringToFront();
 }
 
-bool RuvoBackend::redirectToggle(LauncherWindow& window) {
+bool RuvoBackend::redirectToggle() {
   if (!keywordManagerRunning()) return false;
   handOff_->bringToFront();
   return true;
 }
 
-void RuvoBackend::autosaveTick(LauncherWindow& window) {
-  if (autosave_.tick()) saveDatabase(window.hwnd(), SaveOccasion::timer);
+void RuvoBackend::showSettings(LauncherView& view) {
+  // The settings sheet is not part of this build yet.
+  MessageBeep(MB_ICONHAND);
 }
 
-void RuvoBackend::trayNotification(LauncherWindow& window, std::uint32_t mouseMessage) {
+void RuvoBackend::addCommand(LauncherView& view, const std::u16string& path) {
+  // The add-command dialog is not part of this build yet.
+  MessageBeep(MB_ICONHAND);
+}
+
+void RuvoBackend::autosaveTick(LauncherView& view) {
+  if (autosave_.tick()) saveDatabase(view.windowHandle(), SaveOccasion::timer);
+}
+
+void RuvoBackend::trayNotification(LauncherView& view, std::uint32_t mouseMessage) {
   switch (mouseMessage) {
     case WM_LBUTTONUP:
-      if (!redirectToggle(window)) window.toggle();
+      if (!redirectToggle()) view.toggle();
       break;
     case WM_RBUTTONUP:
-      TrayIcon::popUpMenu(window.hwnd(), window.instance(), IDR_TRAY_MENU);
+      TrayIcon::popUpMenu(view.windowHandle(), view.instance(), IDR_TRAY_MENU);
       break;
     default:
       break;
   }
 }
 
-void RuvoBackend::taskbarCreated(LauncherWindow& window) {
+void RuvoBackend::taskbarCreated(LauncherView& view) {
   tray_.forget();
   if (services_.useTrayIcon) {
-    tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, trayIconWanted(setting_));
+    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(setting_));
   }
 }
 
@@ -324,21 +289,21 @@ void RuvoBackend::environmentChanged() {
 
 void RuvoBackend::mergePendingHistory() { db_.mergePendingHistory(); }
 
-void RuvoBackend::stop(LauncherWindow& window) {
-  tray_.show(window.hwnd(), LauncherWindow::kTrayMessage, false);
-  setAutosaveTimer(window.hwnd(), false);
-  if (hotkeyRegistered_) unregisterHotkey(window.hwnd());
+void RuvoBackend::stop(LauncherView& view) {
+  tray_.show(view.windowHandle(), LauncherView::kTrayMessage, false);
+  setAutosaveTimer(view.windowHandle(), false);
+  if (hotkeyRegistered_) unregisterHotkey(view.windowHandle());
   hotkeyRegistered_ = false;
 }
 
 void RuvoBackend::save(bool sessionEnding) {
-  window_ = nullptr;
+  view_ = nullptr;
   // The window is gone: errors go to a topmost box of their own, and during
   // a log-off to nobody (the old files are still whole).
   const auto report = [&](std::u16string_view firstLine) {
     if (sessionEnding) return;
     showMessage(nullptr, std::u16string(firstLine) + error_text::currentExceptionMessage(),
-                MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
   };
   try {
     store_->save(db_, SaveOccasion::shutdown);

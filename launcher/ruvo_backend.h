@@ -45,37 +45,39 @@ class RuvoBackend : public LauncherBackend {
   explicit RuvoBackend(BackendServices services = {});
   ~RuvoBackend() override;
 
-  void load(LauncherWindow& window, const ScreenRect& defaultPosition) override;
-  void start(LauncherWindow& window) override;
+  void load(LauncherView& view, const ScreenRect& defaultPosition) override;
+  void start(LauncherView& view) override;
 
-  std::uint32_t maxResult() const override;
-  ScreenRect windowPosition() const override;
+  const AppSetting& setting() const override { return setting_; }
   void storeWindowPosition(const ScreenRect& rect) override;
 
   std::vector<ResultRow> search(const std::u16string& text) override;
-  bool offerKey(LauncherWindow& window, unsigned virtualKey) override;
-  void runRow(LauncherWindow& window, std::uint32_t item, bool withHistory,
-              const std::u16string& typedText) override;
+  std::u16string commandPath(std::uint32_t item) const override;
+  void runCommand(LauncherView& view, std::uint32_t item, bool withHistory,
+                  const std::u16string& typedText) override;
+  void runPath(LauncherView& view, const std::u16string& path) override;
+  void openFolder(LauncherView& view, const std::u16string& target,
+                  const std::u16string& verb) override;
 
-  void startKeywordManager(LauncherWindow& window) override;
-  bool redirectToggle(LauncherWindow& window) override;
+  void startKeywordManager(LauncherView& view) override;
+  bool redirectToggle() override;
+  void showSettings(LauncherView& view) override;
+  void addCommand(LauncherView& view, const std::u16string& path) override;
 
-  void autosaveTick(LauncherWindow& window) override;
-  void trayNotification(LauncherWindow& window, std::uint32_t mouseMessage) override;
-  void taskbarCreated(LauncherWindow& window) override;
+  void autosaveTick(LauncherView& view) override;
+  void trayNotification(LauncherView& view, std::uint32_t mouseMessage) override;
+  void taskbarCreated(LauncherView& view) override;
   void environmentChanged() override;
   void mergePendingHistory() override;
 
-  void stop(LauncherWindow& window) override;
+  void stop(LauncherView& view) override;
   void save(bool sessionEnding) override;
 
   // Pushes the settings into the running launcher: key table, tray icon,
-  // autosave timer (the list sizes follow maxResult()).
-  void apply(LauncherWindow& window);
-  // Opens the folder of the selected row (or of the typed text) with verb.
-  void openFolder(LauncherWindow& window, const std::u16string& verb);
+  // autosave timer (the list sizes follow the result limit).
+  void apply(LauncherView& view);
 
-  // For tests and the operations.
+  // For tests.
   AppSetting& setting() { return setting_; }
   CommandDatabase& database() { return db_; }
   const DatabaseLifecycle& store() const { return *store_; }
@@ -106,7 +108,7 @@ class RuvoBackend : public LauncherBackend {
   AutosaveTimer autosave_;
   TrayIcon tray_;
   tansy::EnvironmentNames environment_;
-  LauncherWindow* window_ = nullptr;
+  LauncherView* view_ = nullptr;
   bool hotkeyRegistered_ = false;
 };
 

@@ -12,32 +12,35 @@
 #include "launcher/launcher_app.h"
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"
+#include "tests/launcher/null_backend.h"
 #include "winui/text.h"
 
 namespace {
 
-struct FakeBackend : LauncherBackend {
+struct FakeBackend : NullBackend {
   std::vector<ResultRow> commands;
   std::vector<std::string> calls;
   std::vector<std::u16string> searched;
-  std::vector<unsigned> offeredKeys;
   struct Run {
     std::uint32_t item;
     bool withHistory;
     std::u16string text;
   };
   std::vector<Run> runs;
+  struct Open {
+    std::u16string target;
+    std::u16string verb;
+  };
+  std::vector<Open> opened;
   std::vector<std::u16string> added;
-  std::uint32_t limit = 10;
   bool sessionEnding = false;
   bool keywordManagerRuns = false;
 
-  void load(LauncherWindow& window, const ScreenRect& defaultPosition) override {
+  void load(LauncherView& view, const ScreenRect& defaultPosition) override {
     calls.push_back("load");
-    LauncherBackend::load(window, defaultPosition);
+    NullBackend::load(view, defaultPosition);
   }
-  void start(LauncherWindow&) override { calls.push_back("start"); }
-  std::uint32_t maxResult() const override { return limit; }
+  void start(LauncherView&) override { calls.push_back("start"); }
   std::vector<ResultRow> search(const std::u16string& text) override {
     searched.push_back(text);
     std::vector<ResultRow> rows;
@@ -47,28 +50,34 @@ struct FakeBackend : LauncherBackend {
     }
     return rows;
   }
-  bool offerKey(LauncherWindow&, unsigned key) override {
-    offeredKeys.push_back(key);
-    return key == VK_F5;  // stands for a bound operation
+  std::u16string commandPath(std::uint32_t item) const override {
+    for (const ResultRow& row : commands) {
+      if (row.item == item) return row.iconPath;
+    }
+    return {};
   }
-  void runRow(LauncherWindow&, std::uint32_t item, bool withHistory,
-              const std::u16string& text) override {
+  void runCommand(LauncherView&, std::uint32_t item, bool withHistory,
+                  const std::u16string& text) override {
     runs.push_back({item, withHistory, text});
   }
-  void startKeywordManager(LauncherWindow&) override { calls.push_back("keyword manager"); }
-  void showSettings(LauncherWindow&) override { calls.push_back("settings"); }
-  void addCommand(LauncherWindow&, const std::u16string& path) override { added.push_back(path); }
-  bool redirectToggle(LauncherWindow&) override {
+  void openFolder(LauncherView&, const std::u16string& target,
+                  const std::u16string& verb) override {
+    opened.push_back({target, verb});
+  }
+  void startKeywordManager(LauncherView&) override { calls.push_back("keyword manager"); }
+  void showSettings(LauncherView&) override { calls.push_back("settings"); }
+  void addCommand(LauncherView&, const std::u16string& path) override { added.push_back(path); }
+  bool redirectToggle() override {
     if (keywordManagerRuns) calls.push_back("manager to the front");
     return keywordManagerRuns;
   }
-  void taskbarCreated(LauncherWindow&) override { calls.push_back("taskbar"); }
+  void taskbarCreated(LauncherView&) override { calls.push_back("taskbar"); }
   void environmentChanged() override { calls.push_back("environment"); }
   void mergePendingHistory() override { calls.push_back("merge"); }
-  void stop(LauncherWindow&) override { calls.push_back("stop"); }
+  void stop(LauncherView&) override { calls.push_back("stop"); }
   void storeWindowPosition(const ScreenRect& rect) override {
     calls.push_back("position");
-    LauncherBackend::storeWindowPosition(rect);
+    NullBackend::storeWindowPosition(rect);
   }
   void save(bool ending) override {
     calls.push_back("save");
@@ -199,10 +208,10 @@ TEST_F(LauncherWindowTest, TypingFillsRowsAndTheWindowGrowsAndShrinksWithThem) {
 }
 
 TEST_F(LauncherWindowTest, RowsStopAtTheLimit) {
-  backend->limit = 2;
+  backend->settings.maxResult = 2;
   type(u"no");
   EXPECT_EQ(window->rowCount(), 2u);
-  backend->limit = 0;
+  backend->settings.maxResult = 0;
   type(u"not");
   EXPECT_EQ(window->rowCount(), 0u);
 }
@@ -246,19 +255,28 @@ TEST_F(LauncherWindowTest, EnterWithoutRowsDoesNothing) {
 }
 
 TEST_F(LauncherWindowTest, ImeEnterNeverRunsACommand) {
+  // Even a binding on the code the IME sends must not run: the guard, not
+  // the table, stops it.
+  KeyBinding ime;
+  ime.key.keyCode = VK_PROCESSKEY;
+  ime.opType = Operation::OpenItem;
+  backend->settings.activeKeyTable.insert(backend->settings.activeKeyTable.begin(), ime);
   type(u"no");
   pressKey(window->edit(), VK_PROCESSKEY);
   EXPECT_TRUE(backend->runs.empty());
-  for (unsigned key : backend->offeredKeys) EXPECT_NE(key, static_cast<unsigned>(VK_PROCESSKEY));
 }
 
-TEST_F(LauncherWindowTest, KeysGoToTheOperationsFirst) {
-  type(u"no");
+TEST_F(LauncherWindowTest, AMatchedBindingConsumesItsKeyOnce) {
+  KeyBinding f5;
+  f5.key.keyCode = VK_F5;
+  f5.opType = Operation::OpenItemFolder;
+  backend->settings.activeKeyTable = {f5};
+  type(u"not");
   pressKey(window->edit(), VK_F5);
-  // Offered by the filter, consumed there: the edit box never saw it.
-  EXPECT_EQ(std::count(backend->offeredKeys.begin(), backend->offeredKeys.end(), VK_F5), 1);
-  pressKey(window->edit(), VK_RETURN);
-  EXPECT_GE(std::count(backend->offeredKeys.begin(), backend->offeredKeys.end(), VK_RETURN), 1);
+  // Run by the filter and consumed there: the edit box never saw it.
+  ASSERT_EQ(backend->opened.size(), 1u);
+  EXPECT_EQ(backend->opened[0].target, u"C:/windows/notepad.exe");
+  EXPECT_EQ(backend->opened[0].verb, u"");
 }
 
 TEST_F(LauncherWindowTest, DoubleClickRunsWithoutHistory) {
@@ -404,7 +422,7 @@ TEST_F(LauncherWindowTest, ExitCommandShutsDownOnceAndStoresTheRectangle) {
   GetWindowRect(hwnd, &rect);
   SendMessageW(hwnd, WM_COMMAND, ID_APP_EXIT, 0);
   EXPECT_FALSE(IsWindow(hwnd));
-  const ScreenRect stored = backend->windowPosition();
+  const ScreenRect stored = backend->settings.windowPosition;
   EXPECT_EQ(stored, (ScreenRect{rect.left, rect.top, rect.right, rect.bottom}));
   EXPECT_FALSE(backend->sessionEnding);
   window->shutdown(3);  // a second shutdown is ignored

@@ -156,7 +156,7 @@ TEST_F(RuvoBackendTest, TypedTextListsRowsAndEnterRunsAndLearns) {
   SendMessageW(window->hwnd(), WM_KEYDOWN, VK_DOWN, 0);
   command(IDOK);
   shellAccepts = true;
-  backend->runRow(*window, 0, false, u"zz");
+  backend->runCommand(*window, 0, false, u"zz");
   type(u"zz");
   EXPECT_EQ(window->rowCount(), 0u);
   EXPECT_EQ(backend->database().pendingUsages(u"no").size(), 2u);
