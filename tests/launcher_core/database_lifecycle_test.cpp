@@ -11,6 +11,7 @@
 #include "tests/support/temp_dir.h"
 #include "utility/exception.h"
 #include "utility/file/file_entry.h"
+#include "utility/file/file_replace.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -18,8 +19,8 @@ namespace {
 using test_support::TempDir;
 
 // Which step of a save fails: the entry seam breaks it for the temporary
-// file (the ".tmp" sibling) only.
-enum class Fail { nothing, create, write, flush, moveIn };
+// file (the ".tmp-<process id>" sibling) only.
+enum class Fail { nothing, create, write, flush, close, moveIn };
 
 struct FailingStream : tansy::OutputStream {
   std::unique_ptr<tansy::OutputStream> real;
@@ -34,6 +35,11 @@ struct FailingStream : tansy::OutputStream {
   void flush() override {
     if (fail == Fail::flush) throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 29);
     real->flush();
+  }
+  // The handle goes, but the system reports that the data did not arrive.
+  void close() override {
+    real->close();
+    if (fail == Fail::close) throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 59);
   }
 };
 
@@ -59,8 +65,7 @@ class FailingEntry : public tansy::PathEntry {
 
  private:
   bool temporary() const {
-    const std::u16string p = fullPath();
-    return p.size() > 4 && p.compare(p.size() - 4, 4, u".tmp") == 0;
+    return fullPath().find(tansy::temporarySaveSuffix) != std::u16string::npos;
   }
   const Fail* fail_;
 };
@@ -101,7 +106,7 @@ TEST_F(DatabaseLifecycleTest, FirstSaveCreatesTheFolderAndALoadReadsItBack) {
 }
 
 TEST_F(DatabaseLifecycleTest, AFailedSaveKeepsTheOldFileAndLosesNoHistory) {
-  for (Fail step : {Fail::create, Fail::write, Fail::flush, Fail::moveIn}) {
+  for (Fail step : {Fail::create, Fail::write, Fail::flush, Fail::close, Fail::moveIn}) {
     SCOPED_TRACE(static_cast<int>(step));
     TempDir fresh;
     auto store = std::make_unique<DatabaseLifecycle>(
@@ -117,7 +122,7 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveKeepsTheOldFileAndLosesNoHistory) {
     fail = step;
     EXPECT_THROW(store->save(db, SaveOccasion::timer), tansy::Exception);
     EXPECT_EQ(fileBytes(store->databasePath()), before);
-    EXPECT_FALSE(tansy::PathEntry(store->databasePath() + u".tmp").exists());
+    EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(store->databasePath())).exists());
 
     fail = Fail::nothing;
     EXPECT_TRUE(store->save(db, SaveOccasion::timer));

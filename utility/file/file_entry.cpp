@@ -29,7 +29,9 @@ std::unique_ptr<FileEntry> FileEntry::parent() const {
   return entryFor(directory);
 }
 
-std::unique_ptr<FileEntry> FileEntry::refreshed() const { return entryIn(directoryPath(), name()); }
+// Probes fullPath() itself: rebuilding it from directoryPath() and name()
+// would turn a relative name "x" into "/x".
+std::unique_ptr<FileEntry> FileEntry::refreshed() const { return entryFor(fullPath()); }
 
 std::unique_ptr<FileEntry> FileEntry::child(const std::u16string& name) const {
   return entryIn(fullPath(), name);

@@ -1,10 +1,12 @@
 #include "utility/file/file_replace.h"
 
 #include <chrono>
+#include <string>
 #include <memory>
 #include <thread>
 
 #include "utility/exception.h"
+#include "utility/file/file_system_api.h"
 #include "utility/last_error.h"
 #include "utility/stream/output_stream.h"
 
@@ -36,11 +38,13 @@ void removeQuietly(const FileEntry& entry) {
 
 // The stream is closed when this returns, also by an exception, so that the
 // file can be renamed or removed afterwards (Windows refuses both on an open
-// file).
-void writeWhole(const FileEntry& file, std::string_view bytes) {
+// file). opened tells whether this save made (or truncated) the file.
+void writeWhole(const FileEntry& file, std::string_view bytes, bool& opened) {
   const std::unique_ptr<OutputStream> out = file.openForWrite();
+  opened = true;
   out->write(bytes.data(), bytes.size());
   out->flush();
+  out->close();
 }
 
 void renameWithRetry(const FileEntry& file, const std::u16string& target) {
@@ -57,16 +61,24 @@ void renameWithRetry(const FileEntry& file, const std::u16string& target) {
 
 }  // namespace
 
+std::u16string temporarySavePath(std::u16string_view target) {
+  std::u16string path(target);
+  path += temporarySaveSuffix;
+  for (char c : std::to_string(file_system::currentProcessId())) path += static_cast<char16_t>(c);
+  return path;
+}
+
 void replaceFileContent(const FileEntry& target, std::string_view bytes) {
   const std::u16string path = target.fullPath();
   if (target.refreshed()->isDirectory()) throw Exception(u"ストリームが開けませんでした。");
 
-  const auto temporary = target.entryFor(path + std::u16string(temporarySaveSuffix));
+  const auto temporary = target.entryFor(temporarySavePath(path));
+  bool opened = false;
   try {
-    writeWhole(*temporary, bytes);
+    writeWhole(*temporary, bytes, opened);
     renameWithRetry(*temporary->refreshed(), path);
   } catch (...) {
-    removeQuietly(*temporary);
+    if (opened) removeQuietly(*temporary);
     throw;
   }
 }

@@ -1,13 +1,16 @@
 // The one save routine of every file the programs write: a save never leaves
 // a half-written file under the target name and never loses the old one.
 //
-// The bytes go to a temporary file beside the target (its name plus ".tmp"),
-// are flushed to the disk, and the file is closed; then one rename puts it in
-// the target's place, replacing the old file (MoveFileExW with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). At every moment the
-// target name holds the complete old or the complete new bytes. A failure
-// removes the temporary file and throws; a rename refused because another
-// program has the target open is retried for a short while first.
+// The bytes go to a temporary file beside the target (its name plus ".tmp-"
+// and the process id, so that the launcher and the keyword manager saving
+// the same file never share one), are flushed to the disk, and the file is
+// closed; then one rename puts it in the target's place, replacing the old
+// file (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// At every moment the target name holds the complete old or the complete
+// new bytes. A failure removes the temporary file (only a file this save
+// opened, never something else found under that name) and throws; a rename
+// refused because another program has the target open is retried for a
+// short while first.
 #ifndef TANSY_UTILITY_FILE_FILE_REPLACE_H
 #define TANSY_UTILITY_FILE_FILE_REPLACE_H
 
@@ -18,7 +21,10 @@
 
 namespace tansy {
 
-constexpr std::u16string_view temporarySaveSuffix = u".tmp";
+constexpr std::u16string_view temporarySaveSuffix = u".tmp-";
+
+// The temporary file of a save to target in this process.
+std::u16string temporarySavePath(std::u16string_view target);
 
 // Replaces (or creates) the file `target` names with exactly `bytes`. The
 // temporary entry is made through target.entryFor(), so a test can hand in an

@@ -69,6 +69,10 @@ int shellDelete(const std::u16string& source);
 // root in this system's sense of both.
 bool isDeletablePath(const std::u16string& path);
 
+// This process's id: temporary files carry it, so that two programs saving
+// the same file never write the same temporary one.
+std::uint32_t currentProcessId();
+
 }  // namespace file_system
 }  // namespace tansy
 

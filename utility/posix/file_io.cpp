@@ -142,7 +142,13 @@ bool remainingBytes(Handle handle, std::uint64_t& remaining) {
   return true;
 }
 
-void closeHandle(Handle handle) { ::close(static_cast<int>(handle)); }
+bool closeHandle(Handle handle) {
+  // Linux releases the descriptor even when close is interrupted; trying
+  // again could close another thread's new descriptor.
+  if (::close(static_cast<int>(handle)) == 0 || errno == EINTR) return true;
+  setLastErrorFromErrno();
+  return false;
+}
 
 Handle standardInput() { return STDIN_FILENO; }
 Handle standardOutput() { return STDOUT_FILENO; }

@@ -290,5 +290,7 @@ int shellDelete(const std::u16string& source) {
 
 bool isDeletablePath(const std::u16string& path) { return isDeletablePosixPath(path); }
 
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
 }  // namespace file_system
 }  // namespace tansy

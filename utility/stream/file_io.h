@@ -36,7 +36,9 @@ bool isDiskFile(Handle handle);
 // For a disk file, the bytes from the current position to the end (0 when
 // the position lies past it); false for anything else.
 bool remainingBytes(Handle handle, std::uint64_t& remaining);
-void closeHandle(Handle handle);
+// False when the system reports an error closing it (a file on a network
+// share may report a failed write only then); the handle is gone either way.
+bool closeHandle(Handle handle);
 
 // The process's standard handles; owned by the process, never closed.
 Handle standardInput();

@@ -56,11 +56,19 @@ HandleOutputStream::HandleOutputStream(file_io::Handle handle, bool owned)
     : handle_(handle), owned_(owned) {}
 
 HandleOutputStream::~HandleOutputStream() {
-  if (owned_) file_io::closeHandle(handle_);
+  if (owned_ && handle_ != file_io::invalidHandle) file_io::closeHandle(handle_);
+}
+
+void HandleOutputStream::close() {
+  if (!owned_ || handle_ == file_io::invalidHandle) return;
+  const file_io::Handle handle = handle_;
+  handle_ = file_io::invalidHandle;
+  if (!file_io::closeHandle(handle)) throw WinApiError(kWriteFailed);
 }
 
 void HandleOutputStream::write(const void* buffer, std::size_t n) {
   if (n == 0) return;
+  if (handle_ == file_io::invalidHandle) throw WinApiError(kWriteFailed);
   if (!file_io::writeAll(handle_, buffer, n)) throw WinApiError(kWriteFailed);
 }
 

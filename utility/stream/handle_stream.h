@@ -46,6 +46,9 @@ class HandleOutputStream : public OutputStream {
   void write(const void* buffer, std::size_t n) override;
   // FlushFileBuffers; failure throws as write does.
   void flush() override;
+  // Closes an owned handle; a failure throws as write does. A borrowed
+  // handle stays open.
+  void close() override;
 
  protected:
   HandleOutputStream(file_io::Handle handle, bool owned);

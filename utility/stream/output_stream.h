@@ -14,6 +14,11 @@ class OutputStream {
   // Pushes buffered bytes to their destination; save paths call it before
   // they report success.
   virtual void flush() = 0;
+  // Lets go of the destination and reports what letting go found; nothing
+  // may be written afterwards. Save paths call it before they report
+  // success, since a file may report a failed write only when it is
+  // closed. Streams with nothing to let go of do nothing.
+  virtual void close() {}
 };
 
 }  // namespace tansy

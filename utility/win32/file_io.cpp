@@ -95,7 +95,7 @@ bool remainingBytes(Handle handle, std::uint64_t& remaining) {
   return true;
 }
 
-void closeHandle(Handle handle) { CloseHandle(toNative(handle)); }
+bool closeHandle(Handle handle) { return CloseHandle(toNative(handle)) != 0; }
 
 Handle standardInput() { return fromNative(GetStdHandle(STD_INPUT_HANDLE)); }
 Handle standardOutput() { return fromNative(GetStdHandle(STD_OUTPUT_HANDLE)); }

@@ -120,5 +120,7 @@ int shellDelete(const std::u16string& source) {
 
 bool isDeletablePath(const std::u16string& path) { return isDeletableWindowsPath(path); }
 
+std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
+
 }  // namespace file_system
 }  // namespace tansy

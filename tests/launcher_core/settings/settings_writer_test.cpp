@@ -126,7 +126,7 @@ TEST(SettingsFileTest, SaveAndLoadThroughTheFileSystem) {
   // Saving again replaces the file and leaves nothing beside it.
   saveSettingsFile(path, AppSetting());
   EXPECT_EQ(TempDir::readFile(path), settingsBytes(AppSetting()));
-  EXPECT_FALSE(tansy::PathEntry(path + u".tmp").exists());
+  EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(path)).exists());
   EXPECT_FALSE(tansy::PathEntry(path + u".old").exists());
 }
 
@@ -140,7 +140,7 @@ TEST(SettingsFileTest, AFolderInThePlaceOfTheFile) {
   // Saving is refused and the folder stays as it was.
   EXPECT_THROW(saveSettingsFile(path, AppSetting()), tansy::Exception);
   EXPECT_TRUE(tansy::PathEntry(path).isDirectory());
-  EXPECT_FALSE(tansy::PathEntry(path + u".tmp").exists());
+  EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(path)).exists());
 }
 
 TEST(SettingsFileTest, SavingDoesNotCreateTheFolder) {

@@ -4,6 +4,7 @@
 // operation the test picks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ class FakeOutput : public tansy::OutputStream {
     disk_->files[path_].append(bytes, n);
   }
   void flush() override {
+    if (disk_->failsNow()) FakeDisk::fail();
+  }
+  // A file on a network share may report a lost write only when closed.
+  void close() override {
     if (disk_->failsNow()) FakeDisk::fail();
   }
 
@@ -108,7 +113,7 @@ class FakeEntry : public tansy::FileEntry {
 };
 
 const std::u16string kTarget = u"/data/Ruvo_Setting.xml";
-const std::u16string kTemporary = kTarget + u".tmp";
+const std::u16string kTemporary = tansy::temporarySavePath(kTarget);
 const std::string kOld = "old settings, complete";
 const std::string kNew = "new settings, complete as well";
 
@@ -196,12 +201,20 @@ TEST(FileReplaceTest, ARenameRefusedWhileAnotherProgramHoldsTheFileIsRetried) {
   }
 }
 
+TEST(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTargetAndThisProcess) {
+  const std::u16string name = tansy::temporarySavePath(u"C:/data/DB.ruvo_bin_10");
+  const std::u16string prefix = u"C:/data/DB.ruvo_bin_10.tmp-";
+  ASSERT_GT(name.size(), prefix.size());
+  EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(name.find_first_not_of(u"0123456789", prefix.size()), std::u16string::npos) << test_support::toUtf8(name);
+}
+
 TEST(FileReplaceTest, RealFilesAreReplacedInPlace) {
   test_support::TempDir dir;
   const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
   tansy::replaceFileContent(tansy::PathEntry(target), "new");
   EXPECT_EQ(test_support::TempDir::readFile(target), "new");
-  EXPECT_FALSE(tansy::PathEntry(target + u".tmp").exists());
+  EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(target)).exists());
 
   const std::u16string fresh = dir.file(u"設定.xml");
   tansy::replaceFileContent(tansy::PathEntry(fresh), "first");
@@ -210,6 +223,39 @@ TEST(FileReplaceTest, RealFilesAreReplacedInPlace) {
   tansy::PathEntry(dir.file(u"folder")).createDirectory();
   EXPECT_THROW(tansy::replaceFileContent(tansy::PathEntry(dir.file(u"folder")), "x"), tansy::Exception);
   EXPECT_TRUE(tansy::PathEntry(dir.file(u"folder")).isDirectory());
+}
+
+// The keyword manager takes relative names from its command line: the
+// temporary file and the rename must stay in the current folder.
+TEST(FileReplaceTest, RelativeNamesAreSavedInTheCurrentFolder) {
+  test_support::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(dir.path()));
+  for (const std::u16string name : {u"x", u"sub/y.xml"}) {
+    SCOPED_TRACE(test_support::toUtf8(name));
+    if (name.find(u'/') != std::u16string::npos) tansy::PathEntry(u"sub").createDirectory();
+    try {
+      tansy::replaceFileContent(tansy::PathEntry(name), "first");
+      tansy::replaceFileContent(tansy::PathEntry(name), "second");
+    } catch (const tansy::Exception& e) {
+      ADD_FAILURE() << test_support::toUtf8(e.message());
+    }
+    EXPECT_EQ(test_support::TempDir::readFile(dir.file(name)), "second");
+    EXPECT_FALSE(tansy::PathEntry(dir.file(tansy::temporarySavePath(name))).exists());
+  }
+  std::filesystem::current_path(before);
+}
+
+// Whatever else stands under the temporary name is not the save's to delete.
+TEST(FileReplaceTest, AFolderUnderTheTemporaryNameIsLeftAlone) {
+  test_support::TempDir dir;
+  const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
+  const std::u16string temporary = tansy::temporarySavePath(target);
+  tansy::PathEntry(temporary).createDirectory();
+  tansy::PathEntry(temporary + u"/inside").createEmptyFile();
+  EXPECT_THROW(tansy::replaceFileContent(tansy::PathEntry(target), "new"), tansy::Exception);
+  EXPECT_EQ(test_support::TempDir::readFile(target), "old bytes");
+  EXPECT_TRUE(tansy::PathEntry(temporary + u"/inside").exists());
 }
 
 }  // namespace
