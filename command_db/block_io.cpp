@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "utility/exception.h"
+#include "utility/stream/input_stream.h"
 
 namespace {
 
-const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
 
 // A stream of unknown size (a pipe) is read in pieces, so that a false count
 // ends in the end-of-stream error, not in one huge allocation. The first
@@ -57,7 +57,7 @@ std::vector<T> readBlock(tansy::InputStream& in, std::uint32_t count) {
   const std::uint32_t available = in.available();
   std::vector<T> items;
   if (available != tansy::InputStream::unknownSize) {
-    if (bytes > available) throw tansy::Exception(kEndOfStream);
+    if (bytes > available) throw tansy::Exception(tansy::endOfStreamText);
     items.resize(count);
     in.readExact(items.data(), static_cast<std::size_t>(bytes));
   } else {

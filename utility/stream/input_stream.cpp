@@ -7,7 +7,6 @@
 namespace tansy {
 
 namespace {
-const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
 }
 
 InputStream::~InputStream() = default;
@@ -17,7 +16,7 @@ std::size_t InputStream::readUpTo(void* buffer, std::size_t n) {
 }
 
 void InputStream::readExact(void* buffer, std::size_t n) {
-  if (read(buffer, n) < n) throw Exception(kEndOfStream);
+  if (read(buffer, n) < n) throw Exception(endOfStreamText);
 }
 
 std::uint32_t InputStream::available() { return unknownSize; }
@@ -34,7 +33,7 @@ void InputStream::skipBlocks(std::uint64_t n, bool exact) {
   while (n > 0) {
     const std::size_t block = static_cast<std::size_t>(std::min<std::uint64_t>(n, sizeof scratch));
     if (read(scratch, block) < block) {
-      if (exact) throw Exception(kEndOfStream);
+      if (exact) throw Exception(endOfStreamText);
       return;
     }
     n -= block;

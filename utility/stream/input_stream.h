@@ -9,6 +9,10 @@
 
 namespace tansy {
 
+// The detail of the exception (kind Other) that every reader throws when
+// the data ends where more must follow.
+inline constexpr char16_t endOfStreamText[] = u"ストリームが終端に達しました。";
+
 class InputStream {
  public:
   // available() when the stream cannot tell how much remains.

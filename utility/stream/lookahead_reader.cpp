@@ -11,7 +11,6 @@ namespace tansy {
 
 namespace {
 constexpr std::size_t initialSize = 1024;
-const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
 }  // namespace
 
 LookaheadReader::LookaheadReader(InputStream& source)
@@ -76,7 +75,7 @@ LookaheadReader::Window LookaheadReader::peek(std::size_t n) {
 
 LookaheadReader::Window LookaheadReader::peekExact(std::size_t n) {
   Window w = extendWindow(n);
-  if (w.size < n) throw Exception(kEndOfStream);
+  if (w.size < n) throw Exception(endOfStreamText);
   return Window{w.data, n};
 }
 

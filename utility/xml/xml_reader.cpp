@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "utility/exception.h"
+#include "utility/stream/input_stream.h"
 #include "utility/xml/xml_escape.h"
 
 namespace tansy {
 
 namespace {
 
-const char16_t kEndOfStream[] = u"ストリームが終端に達しました。";
 const char16_t kCannotGoUp[] = u"これ以上、上の階層に移動できません。";
 const char16_t kCannotGoDown[] = u"これ以上、下の階層に移動できません。";
 
@@ -51,18 +51,24 @@ XmlReader::Token XmlReader::next() {
     }
     if (c != u'<') return textFollows;
     source_.consume(1);
-    if (!source_.peek(c)) throw Exception(kEndOfStream);
+    if (!source_.peek(c)) throw Exception(endOfStreamText);
     if (c == u'/') {
       source_.consume(1);
       readEndTag();
       return closed;
     }
     if (c != u'-') return startTag;
-    source_.consume(1);
-    if (!source_.get(c)) throw Exception(kEndOfStream);
-    if (c != u'-') throw badFormat(u"要素名が不正です。");
-    skipComment();
+    readComment();
   }
+}
+
+// After "<" with "-" next: the second "-" of "<--", then the comment.
+void XmlReader::readComment() {
+  source_.consume(1);
+  char16_t c;
+  if (!source_.get(c)) throw Exception(endOfStreamText);
+  if (c != u'-') throw badFormat(u"要素名が不正です。");
+  skipComment();
 }
 
 // After "</": the name runs to the first whitespace or the ">".
@@ -160,23 +166,56 @@ void XmlReader::readHexText(std::vector<std::uint8_t>& buffer) {
   source_.consume(n);
 }
 
-// A loop over the nesting instead of a recursion: the element stack, limited
-// to maxDepth, is the only thing that grows with the depth.
+// A loop over the nesting instead of a recursion. Skipped content may nest
+// as deep as it likes: its elements never enter the element stack (whose
+// limit is for elements a caller reads), only their depth is counted, and
+// their end tags are matched by that count, not by name. The skipped
+// element's own end tag is checked against the stack as usual.
 void XmlReader::skipElement() {
   std::size_t depth = 0;
   for (;;) {
-    switch (next()) {
-      case closed:
-        if (depth == 0) return;
-        --depth;
-        break;
-      case startTag:
-        skipElementName();
-        skipAttributes();
-        ++depth;
-        break;
-      case textFollows: skipText(); break;
+    if (pendingClose_) {
+      if (depth == 0) {
+        next();  // the element's own "/>": pops its entry
+        return;
+      }
+      pendingClose_ = false;
+      --depth;
+      continue;
     }
+    char16_t c;
+    if (!source_.peek(c)) {
+      if (!starts_.empty()) throwUnclosedElements();
+      return;
+    }
+    if (c != u'<') {
+      skipText();
+      continue;
+    }
+    source_.consume(1);
+    if (!source_.peek(c)) throw Exception(endOfStreamText);
+    if (c == u'/') {
+      source_.consume(1);
+      if (depth == 0) {
+        readEndTag();
+        return;
+      }
+      const std::size_t close = source_.findUnit(0, u'>');
+      if (close == XmlCharSource::npos) throw badFormat(u"終了タグが閉じられていません。");
+      source_.consume(close + 1);
+      --depth;
+      continue;
+    }
+    if (c == u'-') {
+      readComment();
+      continue;
+    }
+    // A nested start tag: its name and attributes go unread.
+    std::size_t n = source_.find(0, endsElementName);
+    if (n == XmlCharSource::npos) n = source_.size();
+    source_.consume(n);
+    skipAttributes();
+    ++depth;
   }
 }
 
@@ -192,7 +231,7 @@ bool XmlReader::readAttributeName(std::u16string& out) {
   if (c == u'/') {
     source_.consume(1);
     char16_t after;
-    if (!source_.get(after)) throw Exception(kEndOfStream);
+    if (!source_.get(after)) throw Exception(endOfStreamText);
     if (after != u'>') throw badFormat(u"不正な位置に文字 '/' がありました。");
     pendingClose_ = true;
     return false;
@@ -208,7 +247,7 @@ bool XmlReader::readAttributeName(std::u16string& out) {
 // the value runs to the end of the data.
 void XmlReader::readAttributeValue(std::u16string& out) {
   char16_t quote;
-  if (!source_.get(quote)) throw Exception(kEndOfStream);
+  if (!source_.get(quote)) throw Exception(endOfStreamText);
   const std::size_t close = source_.findUnit(0, quote);
   const std::size_t n = close == XmlCharSource::npos ? source_.size() : close;
   source_.copy(n, out);
@@ -218,7 +257,7 @@ void XmlReader::readAttributeValue(std::u16string& out) {
 
 void XmlReader::skipAttributeValue() {
   char16_t quote;
-  if (!source_.get(quote)) throw Exception(kEndOfStream);
+  if (!source_.get(quote)) throw Exception(endOfStreamText);
   if (source_.skipToUnit(quote)) source_.consume(1);
 }
 

@@ -86,6 +86,7 @@ class XmlReader {
   std::u16string_view innermost() const;
   void readEndTag();
   void skipComment();
+  void readComment();
   [[noreturn]] void throwUnclosedElements() const;
 
   std::unique_ptr<LookaheadReader> owned_;

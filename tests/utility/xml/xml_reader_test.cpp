@@ -258,6 +258,36 @@ TEST_P(XmlReaderTest, TakesNestingUpToTheLimit) {
   EXPECT_EQ(r.next(), XmlReader::closed);
 }
 
+// Content that is skipped may nest as deep as it likes: only elements read
+// by the caller count against the limit. End tags inside it are matched by
+// depth; the skipped element's own end tag is still checked.
+TEST_P(XmlReaderTest, SkipsWellFormedContentNestedBeyondTheLimit) {
+  constexpr std::size_t kLevels = 100000;
+  std::u16string doc = u"<AppSetting><unknown>";
+  for (std::size_t i = 0; i < kLevels; ++i) doc += u"<d x=\"1\"><-- c --><e/>";
+  for (std::size_t i = 0; i < kLevels; ++i) doc += i % 2 ? u"</d>" : u"</other>";
+  doc += u"</unknown><item value=\"7\"/></AppSetting>";
+  XmlReader& r = open(doc);
+  std::u16string name;
+  ASSERT_TRUE(r.nextElement());
+  r.readElementName(name);
+  EXPECT_FALSE(r.readAttributeName(name));
+  ASSERT_TRUE(r.nextElement());
+  r.readElementName(name);
+  EXPECT_EQ(name, u"unknown");
+  r.skipAttributes();
+  r.skipElement();
+  ASSERT_TRUE(r.nextElement());
+  r.readElementName(name);
+  EXPECT_EQ(name, u"item");
+  ASSERT_TRUE(r.readAttributeName(name));
+  r.readAttributeValue(name);
+  EXPECT_EQ(name, u"7");
+  EXPECT_FALSE(r.readAttributeName(name));
+  EXPECT_EQ(r.next(), XmlReader::closed);  // </AppSetting>
+  EXPECT_EQ(r.next(), XmlReader::closed);  // the end
+}
+
 // The owning constructor keeps the source alive on its own.
 TEST(XmlReaderOwning, OwnsItsSource) {
   tansy::MemoryInputStream bytes(xml_test::utf16Bytes(u"<a>t</a>"));
