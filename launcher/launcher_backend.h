@@ -60,6 +60,9 @@ class LauncherBackend {
   // add-command dialog.
   virtual void addCommand(LauncherView& view, const std::u16string& path) = 0;
 
+  // The window was shown after it had been hidden (hotkey, tray icon, a
+  // second start, the end of the keyword manager).
+  virtual void windowShown(LauncherView& view) = 0;
   virtual void autosaveTick(LauncherView& view) = 0;
   virtual void trayNotification(LauncherView& view, std::uint32_t mouseMessage) = 0;
   virtual void taskbarCreated(LauncherView& view) = 0;

@@ -292,9 +292,11 @@ void LauncherWindow::restoreCaption() {
 }
 
 void LauncherWindow::showRestored() {
+  const bool wasHidden = !IsWindowVisible(hwnd());
   // Files may have come and gone while the window was away.
-  if (!IsWindowVisible(hwnd())) forgetIcons();
+  if (wasHidden) forgetIcons();
   ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
+  if (wasHidden) backend_->windowShown(*this);
 }
 
 void LauncherWindow::toggle() {

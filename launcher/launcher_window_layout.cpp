@@ -60,6 +60,8 @@ void LauncherWindow::onDpiChanged(const RECT& suggested) {
 }
 
 void LauncherWindow::relayout() {
+  // The dialog manager has scaled the fonts and the controls by now.
+  resize_.retakeReference();
   frame_ = currentFrameMetrics();
   listFrameHeight_ = 0;
   layoutForRows(rowCount());

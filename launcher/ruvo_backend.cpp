@@ -11,8 +11,6 @@
 #include "launcher/resources/resource.h"
 #include "launcher/core/settings/apply_rules.h"
 #include "launcher/core/settings/settings_path.h"
-#include "launcher/core/settings/settings_reader.h"
-#include "launcher/core/settings/settings_writer.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/system/executable_path.h"
@@ -65,9 +63,6 @@ void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
   showMessage(owner, std::u16string(firstLine) + error_text::currentExceptionMessage(), MB_OK);
 }
 
-std::u16string RuvoBackend::settingsPath() const {
-  return store_->hasFolder() ? tansy::joinPath(store_->folder(), kSettingsFileName) : std::u16string();
-}
 
 void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
   view_ = &view;
@@ -92,14 +87,17 @@ void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
     }
   }
   store_ = std::make_unique<DatabaseLifecycle>(folder, services_.makeEntry, createPrivateFolder);
+  if (store_->hasFolder()) {
+    settingsFile_ = std::make_unique<SettingsFile>(tansy::joinPath(folder, kSettingsFileName));
+  }
   loadSettings(view.windowHandle());
   loadDatabase(view.windowHandle());
 }
 
 void RuvoBackend::loadSettings(HWND owner) {
-  if (!store_->hasFolder()) return;
+  if (!settingsFile_) return;
   try {
-    loadSettingsFile(settingsPath(), setting_);
+    settingsFile_->load(setting_);
   } catch (...) {
     showError(owner, error_text::kSettingsLoad);
   }
@@ -255,6 +253,21 @@ void RuvoBackend::addCommand(LauncherView& view, const std::u16string& path) {
   MessageBeep(MB_ICONHAND);
 }
 
+void RuvoBackend::windowShown(LauncherView& view) {
+  // A database another program held at start is loaded as soon as the
+  // user comes back, before anything could save over it.
+  if (!store_->loadPending()) return;
+  try {
+    store_->retryPendingLoad(db_);
+  } catch (...) {
+    // Still held: tried again quietly at the next show. A new kind of
+    // failure is the user's to hear of.
+    if (!store_->loadPending()) showError(view.windowHandle(), error_text::kDatabaseLoad);
+    return;
+  }
+  view.updateResults();
+}
+
 void RuvoBackend::autosaveTick(LauncherView& view) {
   if (autosave_.tick()) saveDatabase(view.windowHandle(), SaveOccasion::timer);
 }
@@ -310,9 +323,9 @@ void RuvoBackend::save(bool sessionEnding) {
   } catch (...) {
     report(error_text::kDatabaseSave);
   }
-  if (!store_->hasFolder()) return;
+  if (!settingsFile_) return;
   try {
-    saveSettingsFile(settingsPath(), setting_);
+    settingsFile_->save(setting_);
   } catch (...) {
     report(error_text::kSettingsSave);
   }

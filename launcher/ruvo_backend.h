@@ -14,6 +14,7 @@
 #include "command_db/keyword_search.h"
 #include "launcher/core/autosave_timer.h"
 #include "launcher/core/database_lifecycle.h"
+#include "launcher/core/settings_file.h"
 #include "launcher/keyword_manager_handoff.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/core/settings/app_setting.h"
@@ -64,6 +65,7 @@ class RuvoBackend : public LauncherBackend {
   void showSettings(LauncherView& view) override;
   void addCommand(LauncherView& view, const std::u16string& path) override;
 
+  void windowShown(LauncherView& view) override;
   void autosaveTick(LauncherView& view) override;
   void trayNotification(LauncherView& view, std::uint32_t mouseMessage) override;
   void taskbarCreated(LauncherView& view) override;
@@ -95,13 +97,13 @@ class RuvoBackend : public LauncherBackend {
   void loadSettings(HWND owner);
   void keywordManagerEnded();
   void setAutosaveTimer(HWND window, bool wanted);
-  std::u16string settingsPath() const;
 
   BackendServices services_;
   AppSetting setting_;
   CommandDatabase db_;
   KeywordSearch keywordSearch_;
   std::unique_ptr<DatabaseLifecycle> store_;
+  std::unique_ptr<SettingsFile> settingsFile_;  // null without a user folder
   std::unique_ptr<KeywordManagerHandOff> handOff_;
   // Why there is no user folder, for the editor's error box.
   std::u16string userFolderError_;

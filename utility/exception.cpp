@@ -34,7 +34,8 @@ std::u16string Exception::message() const {
 }
 
 bool isNotFoundCode(std::uint32_t code) {
-  return code == 2 || code == 3 || code == 123;
+  return code == error_code::fileNotFound || code == error_code::pathNotFound ||
+         code == error_code::invalidName;
 }
 
 WinApiError::WinApiError(std::u16string detail)

@@ -24,6 +24,7 @@ constexpr std::uint32_t noMoreFiles = 18;
 constexpr std::uint32_t writeFault = 29;
 constexpr std::uint32_t readFault = 30;
 constexpr std::uint32_t sharingViolation = 32;
+constexpr std::uint32_t lockViolation = 33;
 constexpr std::uint32_t handleEof = 38;
 constexpr std::uint32_t fileExists = 80;
 constexpr std::uint32_t invalidParameter = 87;

@@ -21,13 +21,18 @@ void DialogResize::init(HWND dialog, std::vector<ResizeRule> rules, DWORD forceS
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
+  for (const ResizeRule& rule : rules) items_.push_back({rule.controlId, rule.anchors, {}});
+  retakeReference();
+}
+
+void DialogResize::retakeReference() {
+  if (dialog_ == nullptr) return;
   RECT client{};
-  GetClientRect(dialog, &client);
+  GetClientRect(dialog_, &client);
   referenceClient_ = {client.right - client.left, client.bottom - client.top};
-  for (const ResizeRule& rule : rules) {
-    Item item{rule.controlId, rule.anchors, {}};
-    HWND child = GetDlgItem(dialog, rule.controlId);
-    if (child != nullptr && childRect(dialog, child, item.reference)) items_.push_back(item);
+  for (Item& item : items_) {
+    HWND child = GetDlgItem(dialog_, item.controlId);
+    if (child == nullptr || !childRect(dialog_, child, item.reference)) item.reference = {};
   }
 }
 
@@ -43,6 +48,7 @@ void DialogResize::onSize() {
     HWND child = GetDlgItem(dialog_, item.controlId);
     RECT rect{};
     if (child == nullptr || !childRect(dialog_, child, rect)) continue;
+    if (item.reference.right <= item.reference.left) continue;  // none taken
     if (item.anchors & (kMoveX | kSizeX)) {
       rect.right = item.reference.right + dx;
       if (item.anchors & kMoveX) rect.left = rect.right - (item.reference.right - item.reference.left);

@@ -30,6 +30,11 @@ class DialogResize {
   void init(HWND dialog, std::vector<ResizeRule> rules,
             DWORD forceStyle = WS_CLIPCHILDREN | WS_THICKFRAME);
 
+  // Takes the current client size and the controls' current rectangles as
+  // the new reference: after the dialog manager has scaled the controls for
+  // a new DPI, the rectangles recorded at the old one would undo that.
+  void retakeReference();
+
   // Lays the controls out for the dialog's current client size; for WM_SIZE.
   void onSize();
 

@@ -1,21 +1,28 @@
 #include "launcher/core/database_lifecycle.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
+#include "launcher/core/broken_copy.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
+#include "utility/last_error.h"
+#include "utility/stream/file_stream.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
 
-std::u16string twoDigits(std::int32_t value) {
-  std::u16string text;
-  text += static_cast<char16_t>(u'0' + (value / 10) % 10);
-  text += static_cast<char16_t>(u'0' + value % 10);
-  return text;
+// A scanner or an indexer may hold the file for a moment at log-on; the
+// save routine waits for such a holder just as long.
+constexpr int kHeldFileAttempts = 10;
+constexpr std::chrono::milliseconds kHeldFilePause{50};
+
+bool isHeldCode(std::uint32_t code) {
+  return code == tansy::error_code::sharingViolation || code == tansy::error_code::lockViolation;
 }
 
 std::string readWhole(tansy::InputStream& in) {
@@ -31,27 +38,13 @@ std::string readWhole(tansy::InputStream& in) {
 
 }  // namespace
 
-std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& time) {
-  std::u16string name(path);
-  name += DatabaseLifecycle::kBrokenSuffix;
-  const std::int32_t year = time.year;
-  name += twoDigits(year / 100);
-  name += twoDigits(year % 100);
-  name += twoDigits(time.month);
-  name += twoDigits(time.day);
-  name += u'-';
-  name += twoDigits(time.hour);
-  name += twoDigits(time.minute);
-  name += twoDigits(time.second);
-  return name;
-}
-
 DatabaseLifecycle::DatabaseLifecycle(std::u16string folder, EntryMaker makeEntry,
-                                     FolderMaker makeFolder, Clock clock)
+                                     FolderMaker makeFolder, Clock clock, Pause pause)
     : folder_(std::move(folder)),
       makeEntry_(std::move(makeEntry)),
       makeFolder_(std::move(makeFolder)),
-      clock_(std::move(clock)) {
+      clock_(std::move(clock)),
+      pause_(std::move(pause)) {
   if (!makeEntry_) {
     makeEntry_ = [](const std::u16string& path) { return std::make_unique<tansy::PathEntry>(path); };
   }
@@ -59,6 +52,7 @@ DatabaseLifecycle::DatabaseLifecycle(std::u16string folder, EntryMaker makeEntry
     makeFolder_ = [this](const std::u16string& path) { entry(path)->createDirectories(); };
   }
   if (!clock_) clock_ = [] { return tansy::currentTimeStamp(); };
+  if (!pause_) pause_ = [] { std::this_thread::sleep_for(kHeldFilePause); };
 }
 
 std::u16string DatabaseLifecycle::databasePath() const {
@@ -74,6 +68,8 @@ std::unique_ptr<tansy::FileEntry> DatabaseLifecycle::entry(const std::u16string&
 }
 
 void DatabaseLifecycle::load(CommandDatabase& db) {
+  loadRun_ = true;
+  loadPending_ = false;
   if (!hasFolder()) return;
   try {
     const auto file = entry(databasePath());
@@ -82,9 +78,17 @@ void DatabaseLifecycle::load(CommandDatabase& db) {
       unreadable_ = false;
       return;
     }
-    const auto in = file->openForRead();
+    const auto in = openHeldFile(*file);
     readDatabaseFile(*in, db);
     unreadable_ = false;
+  } catch (const tansy::StreamOpenError& e) {
+    db.clear();
+    if (isHeldCode(e.errorCode())) {
+      loadPending_ = true;
+    } else {
+      unreadable_ = true;
+    }
+    throw;
   } catch (...) {
     db.clear();
     unreadable_ = true;
@@ -92,8 +96,30 @@ void DatabaseLifecycle::load(CommandDatabase& db) {
   }
 }
 
+bool DatabaseLifecycle::retryPendingLoad(CommandDatabase& db) {
+  if (!loadPending_) return false;
+  load(db);
+  return true;
+}
+
+std::unique_ptr<tansy::InputStream> DatabaseLifecycle::openHeldFile(
+    const tansy::FileEntry& file) const {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return file.openForRead();
+    } catch (const tansy::StreamOpenError& e) {
+      if (!isHeldCode(e.errorCode()) || attempt == kHeldFileAttempts) throw;
+    }
+    pause_();
+  }
+}
+
 bool DatabaseLifecycle::mayWrite(SaveOccasion occasion) const {
   if (!hasFolder() || keywordManagerRunning_) return false;
+  // A deliberate save before any load (a new database) is the caller's
+  // choice; routine ones must not replace a file nobody has read.
+  if (!loadRun_) return occasion == SaveOccasion::userChange;
+  if (loadPending_) return false;
   if (!unreadable_) return true;
   return occasion == SaveOccasion::userChange || occasion == SaveOccasion::handOff;
 }
@@ -113,9 +139,7 @@ bool DatabaseLifecycle::save(CommandDatabase& db, SaveOccasion occasion) {
 void DatabaseLifecycle::keepBrokenCopy() {
   const auto file = entry(databasePath());
   if (!file->isFile()) return;
-  const std::u16string copy = brokenCopyName(databasePath(), tansy::toDateTime(clock_()));
-  file->copyTo(copy);
-  brokenCopy_ = copy;
+  brokenCopy_ = copyAsBroken(*file, clock_());
 }
 
 void DatabaseLifecycle::backUp() {

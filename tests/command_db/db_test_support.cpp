@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "command_db/database_file_writer.h"
+#include "tests/support/utf16_bytes.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
 
@@ -93,10 +94,7 @@ FileBytes& FileBytes::u32(std::uint32_t v) {
 }
 
 FileBytes& FileBytes::units(std::u16string_view s) {
-  for (const char16_t c : s) {
-    bytes_.push_back(static_cast<char>(c & 0xFF));
-    bytes_.push_back(static_cast<char>(c >> 8));
-  }
+  bytes_ += test_support::utf16le(s);
   return *this;
 }
 

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "filters/binary_format.h"
+#include "tests/support/utf16_bytes.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/cp932.h"
 
@@ -113,14 +114,7 @@ std::string rawFile(const std::vector<RawCommand>& commands, const std::vector<R
   return out;
 }
 
-std::string utf16le(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
+std::string utf16le(std::u16string_view text) { return test_support::utf16le(text); }
 
 std::string cp932(std::u16string_view text) { return tansy::wideToMultibyte(text); }
 std::u16string fromCp932(const std::string& bytes) { return tansy::multibyteToWide(bytes); }

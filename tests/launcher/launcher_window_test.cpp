@@ -279,6 +279,71 @@ TEST_F(LauncherWindowTest, AMatchedBindingConsumesItsKeyOnce) {
   EXPECT_EQ(backend->opened[0].verb, u"");
 }
 
+// With the modifier keys the test asks for held down in the thread's key
+// state, as GetKeyState sees them.
+class HeldModifiers {
+ public:
+  explicit HeldModifiers(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (int key : keys) state[key] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~HeldModifiers() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+// Built-in bindings whose operations cannot run here still consume their
+// key: Ctrl+Enter must not reach the dialog manager (which would take it for
+// IDOK and run the row), Tab must not move the focus out of the edit box.
+TEST_F(LauncherWindowTest, BuiltInKeysOfOperationsThatCannotRunShowTheirCaptionError) {
+  const struct {
+    const char* what;
+    std::initializer_list<int> modifiers;
+    WPARAM key;
+    const char16_t* caption;
+  } cases[] = {
+      {"Ctrl+Enter", {VK_CONTROL}, VK_RETURN, u"ファイル選択ダイアログが見つかりませんでした"},
+      {"Tab", {}, VK_TAB, u"選択中の項目はフォルダではありません"},
+      {"Shift+Backspace", {VK_SHIFT}, VK_BACK, u"これ以上、上のフォルダは存在しません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    type(u"no");
+    SetFocus(window->edit());
+    {
+      HeldModifiers held(c.modifiers);
+      pressKey(window->edit(), c.key);
+    }
+    EXPECT_TRUE(backend->runs.empty());
+    EXPECT_EQ(caption(), c.caption);
+    EXPECT_EQ(GetFocus(), window->edit());
+    EXPECT_EQ(window->editText(), u"no");
+    SendMessageW(hwnd, WM_TIMER, LauncherWindow::kCaptionTimer, 0);
+  }
+}
+
+TEST_F(LauncherWindowTest, AMinimisedWindowIsRestoredWheneverItIsShown) {
+  ShowWindow(hwnd, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(hwnd));
+  window->toggle();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  ShowWindow(hwnd, SW_MINIMIZE);
+  SendMessageW(hwnd, RegisterWindowMessageW(LauncherWindow::kShowRequestName), 0, 0);
+  EXPECT_FALSE(IsIconic(hwnd));
+
+  ShowWindow(hwnd, SW_MINIMIZE);
+  window->hideForKeywordManager();
+  window->showAfterKeywordManager();
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+}
+
 TEST_F(LauncherWindowTest, DoubleClickRunsWithoutHistory) {
   type(u"no");
   ListView_SetItemState(window->list(), 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -377,6 +442,28 @@ TEST_F(LauncherWindowTest, TaskbarRestartAndTheShowRequestOfASecondStart) {
   SendMessageW(hwnd, showRequest, 0, 0);
   EXPECT_FALSE(IsWindowVisible(hwnd));
   EXPECT_EQ(backend->calls.back(), "manager to the front");
+}
+
+// The dialog manager scales the controls for the new DPI after the window
+// has taken its new size; widths laid out later start from the scaled ones.
+TEST_F(LauncherWindowTest, AfterADpiChangeTheScaledControlsAreTheLayoutReference) {
+  HWND ok = GetDlgItem(hwnd, IDOK);
+  RECT button{};
+  GetWindowRect(ok, &button);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&button), 2);
+  const int scaled = 2 * (button.right - button.left);
+  RECT suggested{};
+  GetWindowRect(hwnd, &suggested);
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  // What the dialog manager does for a doubled DPI, for the button alone.
+  SetWindowPos(ok, nullptr, button.right - scaled, button.top, scaled, button.bottom - button.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) loop.dispatch(msg);
+  SetWindowPos(hwnd, nullptr, 0, 0, suggested.right - suggested.left + 40,
+               suggested.bottom - suggested.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(ok, &button);
+  EXPECT_EQ(button.right - button.left, scaled);
 }
 
 TEST_F(LauncherWindowTest, ADpiChangeTakesTheSuggestedPlaceAndMeasuresTheRowsAgain) {

@@ -30,6 +30,7 @@ struct NullBackend : LauncherBackend {
   bool redirectToggle() override { return false; }
   void showSettings(LauncherView&) override {}
   void addCommand(LauncherView&, const std::u16string&) override {}
+  void windowShown(LauncherView&) override {}
   void autosaveTick(LauncherView&) override {}
   void trayNotification(LauncherView&, std::uint32_t) override {}
   void taskbarCreated(LauncherView&) override {}

@@ -19,6 +19,7 @@
 #include "launcher/resources/resource.h"
 #include "launcher/ruvo_backend.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf16_bytes.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
@@ -61,9 +62,10 @@ class RuvoBackendTest : public ::testing::Test {
     BackendServices services;
     services.programFolder = dir.path();
     services.userFolder = userFolder();
-    services.messageBox = [this](HWND, const std::u16string& text, const std::u16string& caption,
-                                 UINT flags) {
+    services.messageBox = [this](HWND owner, const std::u16string& text,
+                                 const std::u16string& caption, UINT flags) {
       boxes.push_back({text, caption, flags});
+      if (onBox) onBox(owner);
       if (answers.empty()) return IDCANCEL;
       const int answer = answers.front();
       answers.erase(answers.begin());
@@ -115,6 +117,8 @@ class RuvoBackendTest : public ::testing::Test {
   std::unique_ptr<LauncherWindow> window;
   std::vector<Box> boxes;
   std::vector<int> answers;  // of the message boxes, in turn; then IDCANCEL
+  // What arrives while a box is open (its modal loop delivers messages).
+  std::function<void(HWND owner)> onBox;
   bool hotkey = false;
   std::vector<ShellRequest> requests;
   bool shellAccepts = true;
@@ -188,6 +192,7 @@ TEST_F(RuvoBackendTest, AnUnreadableDatabaseIsReportedOnceAndLeftAlone) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.rfind(error_text::kDatabaseLoad, 0), 0u);
   EXPECT_EQ(boxes[0].caption, u"エラー");
+  EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK));  // no icon
   backend->setting().autoSave_Enable_ExecuteCommand = true;
   backend->database().addCommand({u"x", u"x.exe", u"", u""});
   type(u"x");
@@ -302,6 +307,81 @@ TEST_F(RuvoBackendTest, TheFolderTheLauncherCreatesIsTheUsersAlone) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
+}
+
+void pumpMessages(winui::MessageLoop& loop) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) loop.dispatch(msg);
+}
+
+// The settings error box of the start-up runs a modal loop, which delivers
+// a log-off to the launcher window before the database has been read; the
+// database file must come through byte for byte.
+TEST_F(RuvoBackendTest, ALogOffDuringTheStartUpErrorBoxLeavesTheDatabaseAsItWas) {
+  prepare(kCommands);
+  const std::string before = TempDir::readFile(databasePath());
+  const std::string damaged = "\xFF\xFE" + test_support::utf16le(u"<Ap");  // cut short
+  dir.writeFile(u"UserData/tester/Ruvo_Setting.xml", damaged);
+  onBox = [](HWND owner) {
+    SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    SendMessageW(owner, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  };
+  open(false);
+  onBox = nullptr;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.rfind(error_text::kSettingsLoad, 0), 0u);
+  EXPECT_EQ(TempDir::readFile(databasePath()), before);
+  // The log-off is carried out once the start-up has finished.
+  pumpMessages(loop);
+  EXPECT_EQ(window->hwnd(), nullptr);
+  EXPECT_EQ(TempDir::readFile(databasePath()), before);
+  EXPECT_EQ(fileContent().commandCount(), 3u);
+}
+
+// Another program holding the database at log-on (an indexer, a scanner)
+// leaves the launcher empty only until the user comes back to it.
+TEST_F(RuvoBackendTest, ADatabaseHeldAtStartIsLoadedWhenTheWindowIsShownAgain) {
+  prepare(kCommands);
+  const std::string before = TempDir::readFile(databasePath());
+  HANDLE holder = CreateFileW(winui::wide(tansy::backslashPath(databasePath())), GENERIC_READ, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  open(false);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::u16string(error_text::kDatabaseLoad) + u"ストリームが開けませんでした。");
+  type(u"no");
+  EXPECT_EQ(window->rowCount(), 0u);
+  // Still held when the window comes back: tried again without a box.
+  ShowWindow(window->hwnd(), SW_HIDE);
+  window->toggle();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(window->rowCount(), 0u);
+
+  CloseHandle(holder);
+  ShowWindow(window->hwnd(), SW_HIDE);
+  window->toggle();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(window->rowCount(), 2u);
+  window->shutdown(0);
+  EXPECT_EQ(TempDir::readFile(databasePath()), before);
+  pumpMessages(loop);
+}
+
+// Numbers out of range are clamped where they size things, never in the
+// record: the file gets back what the user wrote.
+TEST_F(RuvoBackendTest, AnOutOfRangeResultLimitIsWrittenBackUnchanged) {
+  prepare(kCommands);
+  dir.writeFile(u"UserData/tester/Ruvo_Setting.xml",
+                "\xFF\xFE" + test_support::utf16le(u"<AppSetting><maxResult value=\"-1\"/></AppSetting>"));
+  open(false);
+  type(u"n");
+  EXPECT_EQ(window->rowCount(), 2u);
+  window->shutdown(0);
+  const std::u16string written =
+      test_support::fromUtf16le(TempDir::readFile(userFolder() + u"/Ruvo_Setting.xml"));
+  EXPECT_NE(written.find(u"<maxResult value=\"4294967295\"/>"), std::u16string::npos)
+      << test_support::toUtf8(written);
+  pumpMessages(loop);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "utility/exception.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/file_replace.h"
+#include "utility/stream/file_stream.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -43,11 +44,29 @@ struct FailingStream : tansy::OutputStream {
   }
 };
 
+// How many more opens for reading find the file held unshared by another
+// program (error 32), as a scanner at log-on would.
+struct HeldFile {
+  int opensRefused = 0;
+  int opensTried = 0;
+};
+
 class FailingEntry : public tansy::PathEntry {
  public:
-  FailingEntry(std::u16string path, const Fail* fail) : PathEntry(std::move(path)), fail_(fail) {}
+  FailingEntry(std::u16string path, const Fail* fail, HeldFile* held = nullptr)
+      : PathEntry(std::move(path)), fail_(fail), held_(held) {}
   std::unique_ptr<tansy::FileEntry> entryFor(const std::u16string& path) const override {
-    return std::make_unique<FailingEntry>(path, fail_);
+    return std::make_unique<FailingEntry>(path, fail_, held_);
+  }
+  std::unique_ptr<tansy::InputStream> openForRead() const override {
+    if (held_ != nullptr) {
+      ++held_->opensTried;
+      if (held_->opensRefused > 0) {
+        --held_->opensRefused;
+        throw tansy::StreamOpenError(32);
+      }
+    }
+    return PathEntry::openForRead();
   }
   std::unique_ptr<tansy::FileEntry> refreshed() const override { return entryFor(fullPath()); }
   std::unique_ptr<tansy::OutputStream> openForWrite() const override {
@@ -68,6 +87,7 @@ class FailingEntry : public tansy::PathEntry {
     return fullPath().find(tansy::temporarySaveSuffix) != std::u16string::npos;
   }
   const Fail* fail_;
+  HeldFile* held_;
 };
 
 Command command(const char16_t* keyword, const char16_t* path) { return {keyword, path, u"", u""}; }
@@ -77,13 +97,26 @@ class DatabaseLifecycleTest : public ::testing::Test {
   std::u16string folder() const { return dir.path() + u"/UserData/someone"; }
   std::unique_ptr<DatabaseLifecycle> lifecycle() {
     return std::make_unique<DatabaseLifecycle>(
-        folder(), [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail); },
-        DatabaseLifecycle::FolderMaker{}, [] { return tansy::TimeStamp{1700000000}; });
+        folder(),
+        [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail, &held); },
+        DatabaseLifecycle::FolderMaker{}, [] { return tansy::TimeStamp{1700000000}; },
+        [this] { ++pauses; });
+  }
+  // A database file as an earlier run left it.
+  std::string existingFile() {
+    DatabaseLifecycle earlier(folder());
+    CommandDatabase db;
+    db.addCommand(command(u"kept", u"kept.exe"));
+    db.recordUsage(u"k", 0);
+    earlier.save(db, SaveOccasion::userChange);
+    return fileBytes(earlier.databasePath());
   }
   std::string fileBytes(const std::u16string& path) const { return TempDir::readFile(path); }
 
   TempDir dir;
   Fail fail = Fail::nothing;
+  HeldFile held;
+  int pauses = 0;
 };
 
 TEST_F(DatabaseLifecycleTest, FirstSaveCreatesTheFolderAndALoadReadsItBack) {
@@ -112,6 +145,7 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveKeepsTheOldFileAndLosesNoHistory) {
     auto store = std::make_unique<DatabaseLifecycle>(
         fresh.path(), [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail); });
     CommandDatabase db;
+    store->load(db);
     db.addCommand(command(u"old", u"old.exe"));
     fail = Fail::nothing;
     store->save(db, SaveOccasion::userChange);
@@ -161,9 +195,71 @@ TEST_F(DatabaseLifecycleTest, AnUnreadableFileIsNeverOverwrittenByRoutineSaves) 
   EXPECT_EQ(reread.commandCount(), 1u);
 }
 
+// A log-off during start-up (a message box of the settings load delivers it)
+// must not replace the file with the empty database the launcher starts with.
+TEST_F(DatabaseLifecycleTest, NoRoutineSaveBeforeTheFileHasBeenLoaded) {
+  const std::string before = existingFile();
+  auto store = lifecycle();
+  CommandDatabase empty;
+  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer,
+                                SaveOccasion::shutdown, SaveOccasion::handOff}) {
+    EXPECT_FALSE(store->save(empty, occasion)) << static_cast<int>(occasion);
+  }
+  EXPECT_EQ(fileBytes(store->databasePath()), before);
+  store->load(empty);
+  EXPECT_EQ(empty.commandCount(), 1u);
+  EXPECT_TRUE(store->save(empty, SaveOccasion::shutdown));
+}
+
+TEST_F(DatabaseLifecycleTest, AFileHeldByAnotherProgramIsWaitedForAndLoadedLater) {
+  const std::string before = existingFile();
+  const struct {
+    int refused;
+    bool loadedAtOnce;
+  } cases[] = {{0, true}, {3, true}, {9, true}, {10, false}, {1000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    held = {c.refused, 0};
+    pauses = 0;
+    auto store = lifecycle();
+    CommandDatabase db;
+    if (c.loadedAtOnce) {
+      store->load(db);
+      EXPECT_EQ(db.commandCount(), 1u);
+      EXPECT_EQ(pauses, c.refused);
+      EXPECT_FALSE(store->loadPending());
+      continue;
+    }
+    try {
+      store->load(db);
+      ADD_FAILURE() << "loaded a held file";
+    } catch (const tansy::Exception& e) {
+      EXPECT_EQ(e.detail(), u"ストリームが開けませんでした。");
+    }
+    EXPECT_EQ(held.opensTried, 10);  // half a second of waiting, no more
+    EXPECT_TRUE(store->loadPending());
+    EXPECT_FALSE(store->unreadable());
+    EXPECT_EQ(db.commandCount(), 0u);
+    for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer,
+                                  SaveOccasion::shutdown, SaveOccasion::handOff}) {
+      EXPECT_FALSE(store->save(db, occasion)) << static_cast<int>(occasion);
+    }
+    EXPECT_EQ(fileBytes(store->databasePath()), before);
+
+    // The holder lets go: the next try loads the file, and saves go on.
+    held.opensRefused = 0;
+    EXPECT_TRUE(store->retryPendingLoad(db));
+    EXPECT_EQ(db.commandCount(), 1u);
+    EXPECT_FALSE(store->loadPending());
+    EXPECT_FALSE(store->retryPendingLoad(db));
+    EXPECT_TRUE(store->save(db, SaveOccasion::timer));
+  }
+}
+
 TEST_F(DatabaseLifecycleTest, NothingIsWrittenWhileTheKeywordManagerRunsOrWithoutAUser) {
   auto store = lifecycle();
   CommandDatabase db;
+  store->load(db);
   db.addCommand(command(u"a", u"a.exe"));
   store->save(db, SaveOccasion::handOff);
   store->backUp();

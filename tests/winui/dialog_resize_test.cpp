@@ -94,4 +94,26 @@ TEST(DialogResize, KeepsTheSizeCodeGaveAnUnanchoredDirection) {
   EXPECT_EQ(after.right, before.right + 20);
 }
 
+// After a DPI change the dialog manager scales the controls; layouts from
+// then on start from the scaled rectangles, not the ones taken at init.
+TEST(DialogResize, LaysOutFromTheReferenceRetakenAfterScaling) {
+  ResizeDialog dialog;
+  HWND hwnd = dialog.create(GetModuleHandleW(nullptr), IDD_TEST_RESIZE, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  HWND right = GetDlgItem(hwnd, IDC_TEST_RIGHT);
+  const RECT before = childRect(hwnd, IDC_TEST_RIGHT);
+  const int scaledWidth = 2 * (before.right - before.left);
+  // The scaling: the control twice as wide, its right edge kept.
+  SetWindowPos(right, nullptr, before.right - scaledWidth, before.top, scaledWidth,
+               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  dialog.resize.retakeReference();
+  RECT window{};
+  GetWindowRect(hwnd, &window);
+  SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + 30, window.bottom - window.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT after = childRect(hwnd, IDC_TEST_RIGHT);
+  EXPECT_EQ(after.right - after.left, scaledWidth);
+  EXPECT_EQ(after.right, before.right + 30);
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds renamePause{50};
 // scanners and indexers do). A target that stays read-only is reported after
 // the same short wait.
 bool mayPass(std::uint32_t code) {
-  return code == error_code::sharingViolation || code == 33 /* ERROR_LOCK_VIOLATION */ ||
+  return code == error_code::sharingViolation || code == error_code::lockViolation ||
          code == error_code::accessDenied;
 }
 

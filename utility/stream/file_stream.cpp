@@ -1,6 +1,7 @@
 #include "utility/stream/file_stream.h"
 
 #include "utility/exception.h"
+#include "utility/last_error.h"
 
 namespace tansy {
 
@@ -9,11 +10,13 @@ namespace {
 const char16_t kOpenFailed[] = u"ストリームが開けませんでした。";
 
 file_io::Handle openOrThrow(file_io::Handle handle) {
-  if (handle == file_io::invalidHandle) throw Exception(kOpenFailed);
+  if (handle == file_io::invalidHandle) throw StreamOpenError(lastError());
   return handle;
 }
 
 }  // namespace
+
+StreamOpenError::StreamOpenError(std::uint32_t code) : Exception(kOpenFailed), errorCode_(code) {}
 
 FileInputStream::FileInputStream(const std::u16string& path, std::uint32_t shareMode)
     : HandleInputStream(openOrThrow(file_io::openForReading(path, shareMode)), true) {}

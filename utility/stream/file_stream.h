@@ -6,12 +6,25 @@
 #include <cstdint>
 #include <string>
 
+#include "utility/exception.h"
 #include "utility/stream/file_mode.h"
 #include "utility/stream/handle_stream.h"
 
 namespace tansy {
 
-// Opening failures throw Exception "ストリームが開けませんでした。" (kind Other).
+// A file that could not be opened: the Exception "ストリームが開けませんでした。"
+// (kind Other, so the message carries no system code), with the code kept
+// for callers that wait for a file someone else holds.
+class StreamOpenError : public Exception {
+ public:
+  explicit StreamOpenError(std::uint32_t code);
+  std::uint32_t errorCode() const { return errorCode_; }
+
+ private:
+  std::uint32_t errorCode_;
+};
+
+// Opening failures throw StreamOpenError.
 class FileInputStream : public HandleInputStream {
  public:
   // shareMode: file_share flags.

@@ -213,19 +213,24 @@ class SettingsDocumentReader {
 
 }  // namespace
 
-void readSettings(tansy::InputStream& bytes, AppSetting& setting) {
+bool readSettings(tansy::InputStream& bytes, AppSetting& setting) {
   tansy::LookaheadReader source(bytes);
   tansy::skipByteOrderMark(source);
   tansy::XmlReader xml(source);
-  if (!tansy::findElement(xml, keys::root)) return;
+  if (!tansy::findElement(xml, keys::root)) return false;
   xml.skipAttributes();
   SettingsDocumentReader(xml, setting).readKeys();
+  return true;
+}
+
+SettingsFileState readSettingsFile(const std::u16string& path, AppSetting& setting) {
+  const tansy::PathEntry entry(path);
+  if (!entry.isFile()) return SettingsFileState::missing;
+  const auto bytes = entry.openForRead();
+  return readSettings(*bytes, setting) ? SettingsFileState::read
+                                       : SettingsFileState::withoutSettings;
 }
 
 bool loadSettingsFile(const std::u16string& path, AppSetting& setting) {
-  const tansy::PathEntry entry(path);
-  if (!entry.isFile()) return false;
-  const auto bytes = entry.openForRead();
-  readSettings(*bytes, setting);
-  return true;
+  return readSettingsFile(path, setting) != SettingsFileState::missing;
 }

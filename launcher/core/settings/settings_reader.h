@@ -16,11 +16,19 @@
 #include "utility/stream/input_stream.h"
 
 // A document of UTF-16LE bytes, the byte order mark optional. A document
-// without an "AppSetting" element at the top level changes nothing.
-void readSettings(tansy::InputStream& bytes, AppSetting& setting);
+// without an "AppSetting" element at the top level (another encoding, say)
+// changes nothing; the answer is false then.
+bool readSettings(tansy::InputStream& bytes, AppSetting& setting);
 
-// Reads the file at path. False, with the record untouched, when no file is
-// there (nothing, or a folder of that name).
+enum class SettingsFileState {
+  missing,          // no file there (nothing, or a folder of that name)
+  read,             // the file held the settings
+  withoutSettings,  // a file without an "AppSetting" element
+};
+
+// Reads the file at path; the record stays untouched unless it is read.
+SettingsFileState readSettingsFile(const std::u16string& path, AppSetting& setting);
+// readSettingsFile() != missing.
 bool loadSettingsFile(const std::u16string& path, AppSetting& setting);
 
 #endif

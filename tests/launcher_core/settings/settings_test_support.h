@@ -8,30 +8,17 @@
 
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/settings/settings_reader.h"
+#include "tests/support/utf16_bytes.h"
 #include "utility/stream/memory_stream.h"
 
 namespace settings_test {
 
 // The code units as little-endian bytes, after FF FE when bom is set.
 inline std::string utf16Bytes(std::u16string_view text, bool bom = true) {
-  std::string bytes;
-  if (bom) bytes += "\xFF\xFE";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
+  return (bom ? std::string("\xFF\xFE") : std::string()) + test_support::utf16le(text);
 }
 
-// Little-endian bytes back to code units (an odd last byte is dropped).
-inline std::u16string utf16Text(std::string_view bytes) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                  static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  return text;
-}
+inline std::u16string utf16Text(std::string_view bytes) { return test_support::fromUtf16le(bytes); }
 
 inline void readDocument(std::u16string_view document, AppSetting& setting) {
   tansy::MemoryInputStream bytes(utf16Bytes(document));

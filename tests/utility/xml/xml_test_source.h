@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/utf16_bytes.h"
 #include "utility/stream/ansi_decoder.h"
 #include "utility/stream/lookahead_reader.h"
 #include "utility/stream/memory_stream.h"
@@ -21,14 +22,7 @@ inline std::ostream& operator<<(std::ostream& os, SourceKind kind) {
   return os << (kind == SourceKind::Utf16 ? "Utf16" : "Ansi");
 }
 
-inline std::string utf16Bytes(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
+inline std::string utf16Bytes(const std::u16string& text) { return test_support::utf16le(text); }
 
 // Owns the byte stream and the LookaheadReader over it.
 class TestSource {

@@ -1,0 +1,33 @@
+#include "launcher/core/broken_copy.h"
+
+namespace {
+
+std::u16string twoDigits(std::int32_t value) {
+  std::u16string text;
+  text += static_cast<char16_t>(u'0' + (value / 10) % 10);
+  text += static_cast<char16_t>(u'0' + value % 10);
+  return text;
+}
+
+}  // namespace
+
+std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& time) {
+  std::u16string name(path);
+  name += kBrokenSuffix;
+  const std::int32_t year = time.year;
+  name += twoDigits(year / 100);
+  name += twoDigits(year % 100);
+  name += twoDigits(time.month);
+  name += twoDigits(time.day);
+  name += u'-';
+  name += twoDigits(time.hour);
+  name += twoDigits(time.minute);
+  name += twoDigits(time.second);
+  return name;
+}
+
+std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now) {
+  const std::u16string copy = brokenCopyName(file.fullPath(), tansy::toDateTime(now));
+  file.copyTo(copy);
+  return copy;
+}

@@ -1,0 +1,22 @@
+// A file that could not be read is kept, before anything replaces it, as a
+// copy beside itself: its name, ".broken-" and the date and time. The
+// launcher does this for its database and its settings file alike.
+#ifndef RUVO_LAUNCHER_CORE_BROKEN_COPY_H
+#define RUVO_LAUNCHER_CORE_BROKEN_COPY_H
+
+#include <string>
+#include <string_view>
+
+#include "utility/file/file_entry.h"
+#include "utility/file/time_stamp.h"
+
+constexpr std::u16string_view kBrokenSuffix = u".broken-";
+
+// path + ".broken-" + the time as "YYYYMMDD-HHMMSS" (UTC).
+std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& time);
+
+// Copies file to its broken-copy name for now and returns that name; an
+// existing copy of that name is never overwritten (the copy throws).
+std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now);
+
+#endif
