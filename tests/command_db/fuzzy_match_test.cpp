@@ -43,6 +43,7 @@ TEST(FuzzyMatch, KeysOfKnownCases) {
     const auto keys = fast(c.keyword, c.text);
     ASSERT_EQ(keys.has_value(), c.matches) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
     if (!c.matches) continue;
+    EXPECT_EQ(*keys, c.keys) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
     const auto slow = visitMatchings(c.keyword, c.text);
     ASSERT_TRUE(slow.has_value());
     EXPECT_EQ(slow->keys, *keys) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
@@ -69,7 +70,9 @@ TEST(FuzzyMatch, RepeatedLettersAreEvaluatedWithoutVisiting) {
 }
 
 // The fast evaluation against the visitor on many small random keywords
-// over letters of both cases, digits and separators.
+// over letters of both cases, digits and separators. Half of the keywords
+// keep their capitals, so that the word starts of a capital after a small
+// letter, and of a small letter after a capital, are pinned too.
 TEST(FuzzyMatch, AgreesWithTheVisitorOnRandomInputs) {
   std::mt19937 random(20240601);
   const std::u16string alphabet = u"abAB1-_ ";
@@ -78,12 +81,13 @@ TEST(FuzzyMatch, AgreesWithTheVisitorOnRandomInputs) {
     std::u16string keyword;
     const int m = std::uniform_int_distribution<int>(0, 12)(random);
     for (int i = 0; i < m; ++i) keyword += alphabet[random() % alphabet.size()];
-    keyword = tansy::toLowerCopy(keyword);
+    const bool keepCapitals = round % 2 == 1;
+    if (!keepCapitals) keyword = tansy::toLowerCopy(keyword);
     std::u16string text;
     if (random() % 4 == 0 || keyword.empty()) {
       const int n = std::uniform_int_distribution<int>(1, 5)(random);
       for (int i = 0; i < n; ++i) text += alphabet[random() % 5];
-      text = tansy::toLowerCopy(text);
+      if (!keepCapitals) text = tansy::toLowerCopy(text);
     } else {
       for (const char16_t c : keyword) {
         if (random() % 3 == 0) text += c;

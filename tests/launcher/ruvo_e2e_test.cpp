@@ -233,6 +233,18 @@ class RuvoE2eTest : public ::testing::Test {
   RuvoProcess ruvo;
 };
 
+// Tray programs are often started at log-on from a shortcut set to
+// "Minimized": the window must come up whole, and come back whole.
+TEST_F(RuvoE2eTest, AMinimisedStartShowsTheWindowNormally) {
+  writeSettings(testSetting());
+  ASSERT_TRUE(ruvo.start(exe(), install, SW_SHOWMINNOACTIVE));
+  ASSERT_TRUE(ruvo.waitForWindow(kStartMs));
+  ASSERT_TRUE(waitUntil([&] { return ruvo.visible(); }, kStartMs));
+  EXPECT_FALSE(IsIconic(ruvo.window()));
+  EXPECT_GT(ruvo.windowRect().right - ruvo.windowRect().left, 100);
+  exitCleanly();
+}
+
 TEST_F(RuvoE2eTest, FirstStartIsCentredOneLineHighWithTheHotkeyAndSavesBothFilesAtExit) {
   launch();
   EXPECT_EQ(ruvo.findBox(L""), nullptr) << "the hotkey Ctrl+Shift+S is held by another program";
@@ -306,7 +318,16 @@ TEST_F(RuvoE2eTest, TypedTextListsRankedRowsAndTheArrowsMoveTheSelection) {
 
 TEST_F(RuvoE2eTest, EnterRunsTheProgramInItsFolderAndTheRunRanksItFirstNextTime) {
   installProbe();
-  writeSettings(testSetting());
+  // A binding on the code the IME sends with its Enter: the guard, not the
+  // table, is what keeps that Enter from running a command.
+  AppSetting setting = testSetting();
+  setting.keyCustomizeEnable = true;
+  setting.keyCustomize = builtInKeyTable();
+  KeyBinding ime;
+  ime.key.keyCode = VK_PROCESSKEY;
+  ime.opType = Operation::OpenItem;
+  setting.keyCustomize.insert(setting.keyCustomize.begin(), ime);
+  writeSettings(setting);
   writeDatabase({{u"probe-a", probePath(), u"alpha \"b c\"", u""},
                  {u"probe-b", probePath(), u"beta \"d e\"", u""}});
   launch();

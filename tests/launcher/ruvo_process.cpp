@@ -66,10 +66,14 @@ RuvoProcess::~RuvoProcess() {
   CloseHandle(info_.hThread);
 }
 
-bool RuvoProcess::start(const std::wstring& exe, const std::wstring& folder) {
+bool RuvoProcess::start(const std::wstring& exe, const std::wstring& folder, WORD show) {
   std::wstring line = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
+  if (show != SW_SHOWDEFAULT) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show;
+  }
   return CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &startup, &info_) != FALSE;
 }

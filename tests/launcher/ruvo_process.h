@@ -28,8 +28,10 @@ class RuvoProcess {
   RuvoProcess(const RuvoProcess&) = delete;
   RuvoProcess& operator=(const RuvoProcess&) = delete;
 
-  // Starts exe (a native path) with folder as its current folder.
-  bool start(const std::wstring& exe, const std::wstring& folder);
+  // Starts exe (a native path) with folder as its current folder, shown as
+  // a shortcut with that show command would start it (SW_SHOWDEFAULT: as
+  // the system likes).
+  bool start(const std::wstring& exe, const std::wstring& folder, WORD show = SW_SHOWDEFAULT);
   // Waits for the launcher window (the dialog with the result list) of this
   // process; fills window(), edit() and list().
   bool waitForWindow(DWORD timeoutMs);
