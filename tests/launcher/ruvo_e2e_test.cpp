@@ -16,6 +16,7 @@
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/settings/settings_reader.h"
 #include "launcher/core/settings/settings_writer.h"
+#include "tests/launcher_core/settings/settings_test_support.h"
 #include "tests/launcher/ruvo_process.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
@@ -532,7 +533,7 @@ TEST_F(RuvoE2eTest, TheSettingsAreReadAndTheWindowPlaceIsWrittenBack) {
   EXPECT_EQ(saved.windowPosition.y1, 260);
   EXPECT_EQ(saved.windowPosition.x2, 500);
   saved.windowPosition = setting.windowPosition;
-  EXPECT_TRUE(samePersistedValues(saved, setting));
+  EXPECT_EQ(settings_test::persisted(saved), settings_test::persisted(setting));
 }
 
 TEST_F(RuvoE2eTest, AnUnreadableSettingsFileIsReportedAndWhatWasReadBeforeStays) {

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "command_db/command.h"
+#include "command_db/command_list.h"
+#include "command_db/fuzzy_match.h"
+
 namespace test_support {
 
 namespace {
@@ -62,3 +66,26 @@ void printUtf16(std::u16string_view text, std::ostream* os) {
 }
 
 }  // namespace test_support
+
+void PrintTo(const Command& command, std::ostream* os) {
+  *os << "{keyword ";
+  test_support::printUtf16(command.keyword, os);
+  *os << ", path ";
+  test_support::printUtf16(command.path, os);
+  *os << ", args ";
+  test_support::printUtf16(command.args, os);
+  *os << ", comment ";
+  test_support::printUtf16(command.comment, os);
+  *os << "}";
+}
+
+void PrintTo(const ListedUsage& usage, std::ostream* os) {
+  *os << "{text ";
+  test_support::printUtf16(usage.text, os);
+  *os << ", command " << usage.command << ", time " << usage.time << "}";
+}
+
+void PrintTo(const FuzzyKeys& keys, std::ostream* os) {
+  *os << "{missed word starts " << keys.missedWordStarts << ", run value " << keys.runValue
+      << ", first position " << keys.firstPosition << "}";
+}

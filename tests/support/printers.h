@@ -19,6 +19,24 @@ void printUtf16(std::u16string_view text, std::ostream* os);
 
 }  // namespace test_support
 
+// The system's value types, printed field by field instead of as byte
+// dumps. Declared here for every test program; each is defined in the test
+// support library of the area that owns the type (tests/support/
+// printers.cpp for the database's, tests/launcher_core/ for the
+// launcher's), so a program links the definitions of what it prints.
+struct Command;
+struct ListedUsage;
+struct FuzzyKeys;
+struct SettingRect;
+struct KeyStroke;
+struct KeyBinding;
+void PrintTo(const Command& command, std::ostream* os);
+void PrintTo(const ListedUsage& usage, std::ostream* os);
+void PrintTo(const FuzzyKeys& keys, std::ostream* os);
+void PrintTo(const SettingRect& rect, std::ostream* os);
+void PrintTo(const KeyStroke& stroke, std::ostream* os);
+void PrintTo(const KeyBinding& binding, std::ostream* os);
+
 // GoogleTest picks its printer per type through UniversalPrinter; a full
 // specialisation is the documented-by-use way to replace the built-in one
 // for a standard type (a PrintTo overload for std::u16string would be

@@ -27,7 +27,8 @@ TEST(SettingsReaderTest, DocumentsWithoutTheRootChangeNothing) {
   for (const std::u16string_view document :
        {u"", u"<Other/>", u"<Other><maxResult value=\"5\"/></Other>", u"<-- <AppSetting> -->",
         u"<AppSettings><maxResult value=\"5\"/></AppSettings>"}) {
-    EXPECT_TRUE(samePersistedValues(read(document), AppSetting())) << test_support::toUtf8(std::u16string(document));
+    EXPECT_EQ(settings_test::persisted(read(document)), settings_test::persisted(AppSetting()))
+        << test_support::toUtf8(std::u16string(document));
   }
 }
 
@@ -185,7 +186,7 @@ TEST(SettingsReaderTest, FormatErrorsStopReadingAndKeepWhatWasRead) {
       ADD_FAILURE() << "no error";
     } catch (const tansy::Exception& e) {
       EXPECT_EQ(e.kind(), c.kind);
-      EXPECT_TRUE(e.detail() == c.detail);
+      EXPECT_EQ(e.detail(), c.detail);
     }
     EXPECT_EQ(s.maxResult, 7u);
     EXPECT_EQ(s.autoSave_Time, 30u);
@@ -200,7 +201,7 @@ TEST(SettingsReaderTest, ATruncatedDocumentEndsInAnErrorWithTheKeysBeforeItRead)
     ADD_FAILURE() << "no error";
   } catch (const tansy::Exception& e) {
     EXPECT_EQ(e.kind(), ErrorKind::BadUsage);
-    EXPECT_TRUE(e.detail() == u"以下の要素が閉じられていません。\n<AppSetting> ");
+    EXPECT_EQ(e.detail(), u"以下の要素が閉じられていません。\n<AppSetting> ");
   }
   EXPECT_EQ(s.maxResult, 4u);
   EXPECT_EQ(s.autoSave_Time, 5u);

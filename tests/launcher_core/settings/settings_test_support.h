@@ -8,6 +8,7 @@
 
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/settings/settings_reader.h"
+#include "launcher/core/settings/settings_writer.h"
 #include "tests/support/utf16_bytes.h"
 #include "utility/stream/memory_stream.h"
 
@@ -19,6 +20,11 @@ inline std::string utf16Bytes(std::u16string_view text, bool bom = true) {
 }
 
 inline std::u16string utf16Text(std::string_view bytes) { return test_support::fromUtf16le(bytes); }
+
+// Every persisted value of the record, as the settings file writes them: two
+// records compare equal here exactly when samePersistedValues() says so, and
+// a failing comparison shows the values.
+inline std::u16string persisted(const AppSetting& setting) { return utf16Text(settingsBytes(setting)); }
 
 inline void readDocument(std::u16string_view document, AppSetting& setting) {
   tansy::MemoryInputStream bytes(utf16Bytes(document));

@@ -19,6 +19,7 @@
 namespace {
 
 using settings_test::utf16Bytes;
+using settings_test::persisted;
 using settings_test::utf16Text;
 using test_support::TempDir;
 
@@ -101,14 +102,14 @@ TEST(SettingsWriterTest, RoundTripThroughMemory) {
   for (const AppSetting& original : {AppSetting(), unusual()}) {
     const std::string bytes = settingsBytes(original);
     const AppSetting back = readBack(bytes);
-    EXPECT_TRUE(samePersistedValues(back, original));
+    EXPECT_EQ(persisted(back), persisted(original));
     EXPECT_EQ(settingsBytes(back), bytes);
   }
   // Reading into a record of other values overwrites every one of them.
   AppSetting target = unusual();
   tansy::MemoryInputStream in(settingsBytes(AppSetting()));
   readSettings(in, target);
-  EXPECT_TRUE(samePersistedValues(target, AppSetting()));
+  EXPECT_EQ(persisted(target), persisted(AppSetting()));
 }
 
 TEST(SettingsFileTest, SaveAndLoadThroughTheFileSystem) {
@@ -116,12 +117,12 @@ TEST(SettingsFileTest, SaveAndLoadThroughTheFileSystem) {
   const std::u16string path = dir.file(std::u16string(kSettingsFileName));
   AppSetting loaded;
   EXPECT_FALSE(loadSettingsFile(path, loaded));  // no file: defaults, no error
-  EXPECT_TRUE(samePersistedValues(loaded, AppSetting()));
+  EXPECT_EQ(persisted(loaded), persisted(AppSetting()));
 
   saveSettingsFile(path, unusual());
   EXPECT_EQ(TempDir::readFile(path), settingsBytes(unusual()));
   ASSERT_TRUE(loadSettingsFile(path, loaded));
-  EXPECT_TRUE(samePersistedValues(loaded, unusual()));
+  EXPECT_EQ(persisted(loaded), persisted(unusual()));
 
   // Saving again replaces the file and leaves nothing beside it.
   saveSettingsFile(path, AppSetting());
@@ -136,7 +137,7 @@ TEST(SettingsFileTest, AFolderInThePlaceOfTheFile) {
   tansy::PathEntry(path).createDirectory();
   AppSetting loaded = unusual();
   EXPECT_FALSE(loadSettingsFile(path, loaded));
-  EXPECT_TRUE(samePersistedValues(loaded, unusual()));
+  EXPECT_EQ(persisted(loaded), persisted(unusual()));
   // Saving is refused and the folder stays as it was.
   EXPECT_THROW(saveSettingsFile(path, AppSetting()), tansy::Exception);
   EXPECT_TRUE(tansy::PathEntry(path).isDirectory());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/stream/test_streams.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
@@ -75,13 +76,10 @@ TEST(AnsiDecoderTest, CharacterAcrossThePieceBorder) {
 TEST(AnsiDecoderTest, InvalidBytesAreBadFormat) {
   for (const std::string& bytes : {std::string("ab\x82"), std::string("ab\x82\nc"),
                                   std::string(70000, 'a') + "\n\x82"}) {
-    try {
-      decodeAll(bytes);
-      FAIL() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.kind(), ErrorKind::BadFormat);
-      EXPECT_EQ(e.detail(), u"");
-    }
+    const auto e = test_support::thrownBy<Exception>([&] { decodeAll(bytes); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ErrorKind::BadFormat);
+    EXPECT_EQ(e->detail(), u"");
   }
 }
 

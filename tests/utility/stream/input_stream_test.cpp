@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/stream/test_streams.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
@@ -14,12 +15,11 @@ using test_support::CountingInputStream;
 TEST(InputStreamTest, ReadExactPastTheEndThrowsAndSetsTheEndFlag) {
   MemoryInputStream in("abc");
   char buffer[4];
-  try {
-    in.readExact(buffer, 4);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::Other);
-    EXPECT_EQ(e.message(), u"ストリームが終端に達しました。");
+  {
+    const auto e = test_support::thrownBy<Exception>([&] { in.readExact(buffer, 4); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ErrorKind::Other);
+    EXPECT_EQ(e->message(), u"ストリームが終端に達しました。");
   }
   EXPECT_TRUE(in.isEnd());
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/stream/test_streams.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
@@ -43,12 +44,9 @@ TEST(LookaheadReaderTest, PeekPadsPastTheEndWithZeros) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.data), 4), std::string("ab\0\0", 4));
   EXPECT_EQ(text(reader.peek(1)), "a");  // nothing consumed
   EXPECT_EQ(text(reader.peekExact(2)), "ab");
-  try {
-    reader.peekExact(3);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.message(), u"ストリームが終端に達しました。");
-  }
+  const auto e = test_support::thrownBy<Exception>([&] { reader.peekExact(3); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->message(), u"ストリームが終端に達しました。");
 }
 
 TEST(LookaheadReaderTest, UnreadPutsBytesBackInFront) {

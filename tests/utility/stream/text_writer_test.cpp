@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/stream/test_streams.h"
 #include "utility/exception.h"
 #include "utility/stream/ansi_encoder.h"
@@ -42,13 +43,10 @@ TEST(AnsiEncoderTest, UnconvertibleTextIsBadFormat) {
                                     std::u16string(u"\x0100")}) {
     MemoryOutputStream target;
     AnsiEncoder encoder(target);
-    try {
-      encoder.writeText(text);
-      FAIL() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.kind(), ErrorKind::BadFormat);
-      EXPECT_EQ(e.detail(), u"");
-    }
+    const auto e = test_support::thrownBy<Exception>([&] { encoder.writeText(text); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), ErrorKind::BadFormat);
+    EXPECT_EQ(e->detail(), u"");
   }
 }
 
@@ -72,13 +70,10 @@ TEST(Utf16WriterTest, MarkFirstThenUnitsLittleEndian) {
 // error through, and the bytes written before it stay a prefix of the text.
 TEST(TextWriterTest, TargetFailingHalfWayThrowsTheWriteError) {
   const auto expectWriteError = [](auto write) {
-    try {
-      write();
-      FAIL() << "no exception";
-    } catch (const WinApiError& e) {
-      EXPECT_EQ(e.detail(), u"ストリームへの書き込みに失敗しました。");
-      EXPECT_EQ(e.errorCode(), 112u);
-    }
+    const auto e = test_support::thrownBy<WinApiError>([&] { write(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->detail(), u"ストリームへの書き込みに失敗しました。");
+    EXPECT_EQ(e->errorCode(), 112u);
   };
   const std::u16string text(3000, u'あ');
   FailingOutputStream ansiTarget(2500);

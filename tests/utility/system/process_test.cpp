@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown.h"
 #include "tests/utility/system/child_program.h"
 #include "utility/exception.h"
 
@@ -72,14 +73,11 @@ TEST(ProcessTest, ChildOutlivesTheProcessObject) {
 
 TEST(ProcessTest, MissingProgramThrows) {
   test_support::TempDir dir;
-  try {
-    Process process(dir.file(u"missing.exe"), u"");
-    FAIL() << "no exception";
-  } catch (const WinApiError& e) {
-    EXPECT_EQ(e.detail(), u"プロセスの生成に失敗しました。");
-    EXPECT_EQ(e.errorCode(), 2u);
-    EXPECT_EQ(e.kind(), ErrorKind::FileNotFound);
-  }
+  const auto e = test_support::thrownBy<WinApiError>([&] { Process process(dir.file(u"missing.exe"), u""); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->detail(), u"プロセスの生成に失敗しました。");
+  EXPECT_EQ(e->errorCode(), 2u);
+  EXPECT_EQ(e->kind(), ErrorKind::FileNotFound);
 }
 
 }  // namespace

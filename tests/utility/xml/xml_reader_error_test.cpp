@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/xml/xml_test_source.h"
 #include "utility/exception.h"
 #include "utility/xml/xml_reader.h"
@@ -127,13 +128,10 @@ TEST_P(XmlReaderErrorTest, EmptyElementCloseWithNothingOpen) {
   XmlReader r(source.reader());
   std::u16string name;
   EXPECT_FALSE(r.readAttributeName(name));
-  try {
-    r.next();
-    FAIL() << "no exception";
-  } catch (const tansy::Exception& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::BadUsage);
-    EXPECT_EQ(e.detail(), kCannotGoUp);
-  }
+  const auto e = test_support::thrownBy<tansy::Exception>([&] { r.next(); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind(), ErrorKind::BadUsage);
+  EXPECT_EQ(e->detail(), kCannotGoUp);
 }
 
 // A document with every construct, cut at every byte: each prefix reads to

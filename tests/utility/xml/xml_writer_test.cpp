@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/xml/xml_test_source.h"
 #include "utility/exception.h"
 #include "utility/stream/ansi_decoder.h"
@@ -171,11 +172,10 @@ TEST(XmlWriterTest, SinkFailuresPassThroughFlushButNotTheDestructor) {
   auto w = std::make_unique<XmlWriter>(encoder);
   w->startElement(u"r");
   w->closeEmptyElement();
-  try {
-    w->flush();
-    FAIL() << "no exception";
-  } catch (const tansy::WinApiError& e) {
-    EXPECT_EQ(e.detail(), u"ストリームへの書き込みに失敗しました。");
+  {
+    const auto e = test_support::thrownBy<tansy::WinApiError>([&] { w->flush(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->detail(), u"ストリームへの書き込みに失敗しました。");
   }
   w->startElement(u"s");
   EXPECT_NO_THROW(w.reset());
@@ -187,13 +187,12 @@ TEST(XmlWriterTest, TextWithoutMultibyteFormIsBadFormat) {
   XmlWriter w(encoder);
   w.startElement(u"r");
   w.closeStartTag();
-  try {
+  const auto e = test_support::thrownBy<tansy::Exception>([&] {
     w.text(u"\xD800");
     w.flush();
-    FAIL() << "no exception";
-  } catch (const tansy::Exception& e) {
-    EXPECT_EQ(e.kind(), tansy::ErrorKind::BadFormat);
-  }
+  });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind(), tansy::ErrorKind::BadFormat);
 }
 
 // What the writer writes, the reader reads back unchanged, over both

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown.h"
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/text/char_class.h"
@@ -69,20 +70,16 @@ TEST_F(ShellLinkTest, LinkWithoutArgumentsGivesEmptyTexts) {
 
 TEST_F(ShellLinkTest, FailuresThrowTheirTexts) {
   ShellLink link;
-  try {
-    link.load(dir_.file(u"missing.lnk"));
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.message(), u"ショートカットファイルの読み込みに失敗しました。");
+  {
+    const auto e = test_support::thrownBy<Exception>([&] { link.load(dir_.file(u"missing.lnk")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->message(), u"ショートカットファイルの読み込みに失敗しました。");
   }
   const std::u16string garbage = dir_.writeFile(u"garbage.lnk", "not a shortcut at all");
   EXPECT_THROW(link.load(garbage), Exception);
-  try {
-    link.save(dir_.file(u"missing-folder/x.lnk"));
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.message(), u"ショートカットファイルの書き込みに失敗しました。");
-  }
+  const auto e = test_support::thrownBy<Exception>([&] { link.save(dir_.file(u"missing-folder/x.lnk")); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->message(), u"ショートカットファイルの書き込みに失敗しました。");
 }
 
 }  // namespace

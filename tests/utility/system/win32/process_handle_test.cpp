@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/thrown.h"
 #include "tests/utility/system/child_program.h"
 #include "utility/exception.h"
 #include "utility/system/process.h"
@@ -36,12 +37,9 @@ TEST(ProcessHandleTest, ReleasedHandleBelongsToTheCaller) {
   EXPECT_TRUE(GetExitCodeProcess(handle, &code));
   EXPECT_EQ(code, 3u);
   CloseHandle(handle);
-  try {
-    process.exitCode();
-    FAIL() << "no exception";
-  } catch (const WinApiError& e) {
-    EXPECT_EQ(e.detail(), u"終了コードの取得に失敗しました。");
-  }
+  const auto e = test_support::thrownBy<WinApiError>([&] { process.exitCode(); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->detail(), u"終了コードの取得に失敗しました。");
 }
 
 }  // namespace

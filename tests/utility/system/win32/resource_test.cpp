@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown.h"
 #include "tests/utility/system/child_program.h"
 #include "tests/utility/system/win32/test_resource_ids.h"
 #include "utility/exception.h"
@@ -44,13 +45,10 @@ TEST(VersionInfoTest, ReadsStringsOfTheTranslation) {
 TEST(VersionInfoTest, FileWithoutResourceThrows) {
   EXPECT_THROW(VersionInfo(helperProgram(u"tansy_system_test_child")), WinApiError);
   test_support::TempDir dir;
-  try {
-    VersionInfo info(dir.file(u"missing.exe"));
-    FAIL() << "no exception";
-  } catch (const WinApiError& e) {
-    EXPECT_EQ(e.detail(), u"");
-    EXPECT_EQ(e.kind(), ErrorKind::FileNotFound);
-  }
+  const auto e = test_support::thrownBy<WinApiError>([&] { VersionInfo info(dir.file(u"missing.exe")); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->detail(), u"");
+  EXPECT_EQ(e->kind(), ErrorKind::FileNotFound);
 }
 
 }  // namespace
