@@ -65,12 +65,13 @@ set(TANSY_COMPONENTS text stream file xml system shell)
 set(TANSY_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 file(MAKE_DIRECTORY ${TANSY_TEST_RESULTS})
 # Test programs of the mingw builds see the Linux file system through Wine's
-# drive Z:.
+# drive Z:: every build-folder path handed to them starts with this.
 if(CMAKE_CROSSCOMPILING)
-  set(TANSY_TEST_RESULTS_ARG "Z:${TANSY_TEST_RESULTS}")
+  set(TANSY_WINE_DRIVE "Z:")
 else()
-  set(TANSY_TEST_RESULTS_ARG "${TANSY_TEST_RESULTS}")
+  set(TANSY_WINE_DRIVE "")
 endif()
+set(TANSY_TEST_RESULTS_ARG "${TANSY_WINE_DRIVE}${TANSY_TEST_RESULTS}")
 
 # tansy_add_test(name SOURCES a.cpp ... LIBS lib ...)
 # One test program, registered as one CTest test; the per-case results go to

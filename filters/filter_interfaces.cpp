@@ -23,47 +23,71 @@ constexpr char16_t kPatternsXml[] = u"*.xml";
 constexpr char16_t kNameKeywordFile[] = u"RealOpener キーワードファイル";
 constexpr char16_t kPatternsKeywordFile[] = u"*.kws";
 
-const FilterInfo kInfos[kInterfaceCount] = {
-    {kVersion01, kNameVer01, kPatternsVer01, kVersion10, kNameVer10, kPatternsVer10},
-    {kVersion10, kNameVer10, kPatternsVer10, kVersion01, kNameVer01, kPatternsVer01},
-    {kVersion10, kNameVer10, kPatternsVer10, 0, kNameXml, kPatternsXml},
-    {0, kNameDamaged, kPatternsVer10, kVersion10, kNameVer10, kPatternsVer10},
-    {0, kNameKeywordFile, kPatternsKeywordFile, kVersion10, kNameVer10, kPatternsVer10},
-    {kVersion10, kNameVer10, kPatternsVer10, 0, kNameKeywordFile, kPatternsKeywordFile},
-    {0, kNameXml, kPatternsXml, kVersion10, kNameVer10, kPatternsVer10},
-};
-
-FilterDatabase readSource(std::int32_t index, tansy::InputStream& in) {
+// The readers and writers of the formats, each taking the database by the
+// form its format code wants.
+FilterDatabase readVer01(tansy::InputStream& in) {
   FilterDatabase database;
-  switch (index) {
-    case 0: readCmdDbFile(in, database); break;
-    case 1:
-    case 2:
-    case 5: database = readBinaryDatabase(in, BinaryReading::Strict); break;
-    case 3: database = readBinaryDatabase(in, BinaryReading::Tolerant); break;
-    case 4: readKeywordFile(in, database); break;
-    case 6: readXmlExchangeFile(in, database); break;
-    default: throw std::out_of_range("no such filter interface");
-  }
+  readCmdDbFile(in, database);
   return database;
 }
-
-void writeDestination(std::int32_t index, FilterDatabase database, tansy::OutputStream& out) {
-  switch (index) {
-    case 1: writeCmdDbFile(database, out); break;
-    case 2: writeXmlExchangeFile(database, out); break;
-    case 5: writeKeywordFile(database, out); break;
-    default: writeBinaryDatabase(std::move(database), out); break;
-  }
+FilterDatabase readVer10(tansy::InputStream& in) {
+  return readBinaryDatabase(in, BinaryReading::Strict);
 }
+FilterDatabase readDamaged(tansy::InputStream& in) {
+  return readBinaryDatabase(in, BinaryReading::Tolerant);
+}
+FilterDatabase readKeywords(tansy::InputStream& in) {
+  FilterDatabase database;
+  readKeywordFile(in, database);
+  return database;
+}
+FilterDatabase readXml(tansy::InputStream& in) {
+  FilterDatabase database;
+  readXmlExchangeFile(in, database);
+  return database;
+}
+void writeVer01(FilterDatabase database, tansy::OutputStream& out) { writeCmdDbFile(database, out); }
+void writeVer10(FilterDatabase database, tansy::OutputStream& out) {
+  writeBinaryDatabase(std::move(database), out);
+}
+void writeKeywords(FilterDatabase database, tansy::OutputStream& out) {
+  writeKeywordFile(database, out);
+}
+void writeXml(FilterDatabase database, tansy::OutputStream& out) {
+  writeXmlExchangeFile(database, out);
+}
+
+// Everything an interface index means, in one row: its description and the
+// reader and writer its conversion runs.
+struct FilterInterface {
+  FilterInfo info;
+  FilterDatabase (*read)(tansy::InputStream& in);
+  void (*write)(FilterDatabase database, tansy::OutputStream& out);
+};
+
+const FilterInterface kInterfaces[kInterfaceCount] = {
+    {{kVersion01, kNameVer01, kPatternsVer01, kVersion10, kNameVer10, kPatternsVer10}, readVer01,
+     writeVer10},
+    {{kVersion10, kNameVer10, kPatternsVer10, kVersion01, kNameVer01, kPatternsVer01}, readVer10,
+     writeVer01},
+    {{kVersion10, kNameVer10, kPatternsVer10, 0, kNameXml, kPatternsXml}, readVer10, writeXml},
+    {{0, kNameDamaged, kPatternsVer10, kVersion10, kNameVer10, kPatternsVer10}, readDamaged,
+     writeVer10},
+    {{0, kNameKeywordFile, kPatternsKeywordFile, kVersion10, kNameVer10, kPatternsVer10},
+     readKeywords, writeVer10},
+    {{kVersion10, kNameVer10, kPatternsVer10, 0, kNameKeywordFile, kPatternsKeywordFile},
+     readVer10, writeKeywords},
+    {{0, kNameXml, kPatternsXml, kVersion10, kNameVer10, kPatternsVer10}, readXml, writeVer10},
+};
 
 }  // namespace
 
 const FilterInfo* filterInfo(std::int32_t index) {
-  return index >= 0 && index < kInterfaceCount ? &kInfos[index] : nullptr;
+  return index >= 0 && index < kInterfaceCount ? &kInterfaces[index].info : nullptr;
 }
 
 void runConversion(std::int32_t index, tansy::InputStream& in, tansy::OutputStream& out) {
-  FilterDatabase database = readSource(index, in);
-  writeDestination(index, std::move(database), out);
+  if (index < 0 || index >= kInterfaceCount) throw std::out_of_range("no such filter interface");
+  const FilterInterface& filter = kInterfaces[index];
+  filter.write(filter.read(in), out);
 }

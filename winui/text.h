@@ -1,5 +1,4 @@
-// The programs keep text as std::u16string; Win32 takes wchar_t, which on
-// Windows is the same UTF-16 code unit.
+// Text between std::u16string and the window functions.
 #ifndef WINUI_TEXT_H
 #define WINUI_TEXT_H
 
@@ -7,23 +6,19 @@
 
 #include <string>
 
+#include "utility/win32/wide_text.h"
+
 namespace winui {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t is UTF-16 on Windows");
-
-inline const wchar_t* wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
-inline std::u16string fromWide(const wchar_t* text) {
-  return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
-}
+using tansy::win32::fromWide;
+using tansy::win32::wide;
+using tansy::win32::wideBuffer;
 
 inline std::u16string windowText(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
   if (length <= 0) return {};
   std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  const int copied = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(&text[0]), length + 1);
+  const int copied = GetWindowTextW(hwnd, wideBuffer(text), length + 1);
   text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
   return text;
 }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "utility/shell/text_writer.h"
+#include "utility/stream/text_writer.h"
 
 namespace tansy {
 

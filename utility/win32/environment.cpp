@@ -7,8 +7,11 @@
 
 #include "utility/exception.h"
 #include "utility/text/char_class.h"
+#include "utility/win32/wide_text.h"
 
 namespace tansy {
+
+using win32::wide;
 namespace {
 
 struct Variable {
@@ -17,9 +20,6 @@ struct Variable {
   bool expand;  // REG_EXPAND_SZ: expanded once everything plain is set
 };
 
-const wchar_t* wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 class RegistryKey {
  public:

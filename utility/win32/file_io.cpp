@@ -1,4 +1,5 @@
 #include "utility/stream/file_io.h"
+#include "utility/win32/wide_text.h"
 
 #include <windows.h>
 
@@ -17,7 +18,7 @@ constexpr std::size_t maxChunk = 0x40000000;
 
 Handle open(const std::u16string& path, DWORD access, DWORD disposition, DWORD shareMode) {
   // "/" is accepted by CreateFileW as a separator, so the path goes as it is.
-  HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), access, shareMode,
+  HANDLE handle = CreateFileW(win32::wide(path), access, shareMode,
                               nullptr, disposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return handle == INVALID_HANDLE_VALUE ? invalidHandle : fromNative(handle);
 }

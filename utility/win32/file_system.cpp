@@ -6,13 +6,15 @@
 #include <shellapi.h>
 
 #include "utility/file/path.h"
+#include "utility/win32/wide_text.h"
 
 namespace tansy {
+
+using win32::wide;
 namespace file_system {
 
 namespace {
 
-const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 std::uint64_t combined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 

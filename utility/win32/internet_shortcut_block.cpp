@@ -1,7 +1,7 @@
 #include "utility/shell/internet_shortcut.h"
 
 #include "utility/shell/global_memory_stream.h"
-#include "utility/shell/text_writer.h"
+#include "utility/stream/text_writer.h"
 
 namespace tansy {
 

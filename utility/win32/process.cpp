@@ -7,6 +7,7 @@
 
 #include "utility/exception.h"
 #include "utility/file/path.h"
+#include "utility/win32/wide_text.h"
 
 namespace tansy {
 
@@ -31,7 +32,7 @@ Process::Process(std::u16string_view applicationPath, std::u16string_view argume
   PROCESS_INFORMATION info{};
   // No handle inheritance: the launcher holds nothing a started program
   // should get, and an inherited handle would keep its object alive.
-  if (!CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()), writable.data(),
+  if (!CreateProcessW(win32::wide(application), writable.data(),
                       nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
                       &info)) {
     throw WinApiError(u"プロセスの生成に失敗しました。");

@@ -9,13 +9,13 @@
 
 #include "utility/exception.h"
 #include "utility/file/path.h"
+#include "utility/win32/wide_text.h"
 
 namespace tansy {
+
+using win32::wide;
 namespace {
 
-const wchar_t* wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 // The getters fill a zeroed buffer and ignore the result: a text the link
 // lacks comes back empty.

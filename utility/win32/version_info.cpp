@@ -8,13 +8,13 @@
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/system/value_conversion.h"
+#include "utility/win32/wide_text.h"
 
 namespace tansy {
+
+using win32::wide;
 namespace {
 
-const wchar_t* wide(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 std::u16string hex4(unsigned value) {
   std::u16string digits = uintToText(value, 16);

@@ -103,37 +103,5 @@ TEST(IniDocumentTest, WritesSectionsWithQuotedValues) {
   EXPECT_EQ(*again.value(u"One", u"k2"), u"");
 }
 
-TEST(TextWriterTest, WritesUnitsAndChosenLineEnds) {
-  const struct {
-    TextWriter::LineEnd lineEnd;
-    const char16_t* text;
-  } cases[] = {{TextWriter::LineEnd::CrLf, u"a\r\nb"},
-               {TextWriter::LineEnd::Lf, u"a\nb"},
-               {TextWriter::LineEnd::Cr, u"a\rb"}};
-  for (const auto& c : cases) {
-    MemoryOutputStream bytes;
-    {
-      TextWriter writer(bytes, c.lineEnd);
-      writer.write(u'a');
-      writer.writeLineEnd();
-      writer.writeZ(u"b\0ignored");
-    }  // the destructor writes what is buffered
-    EXPECT_EQ(bytes.bytes(), std::string(reinterpret_cast<const char*>(c.text),
-                                         std::char_traits<char16_t>::length(c.text) * 2));
-  }
-}
-
-TEST(TextWriterTest, LongTextPassesThroughTheBuffer) {
-  std::u16string text;
-  for (int i = 0; i < 3000; ++i) text += static_cast<char16_t>(0x3041 + i % 80);
-  MemoryOutputStream bytes;
-  TextWriter writer(bytes);
-  writer.write(text.substr(0, 511));
-  writer.write(text.substr(511));
-  writer.flush();
-  EXPECT_EQ(bytes.flushCount(), 1u);
-  EXPECT_EQ(bytes.bytes(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-}
-
 }  // namespace
 }  // namespace tansy

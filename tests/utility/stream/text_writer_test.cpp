@@ -1,4 +1,4 @@
-// The two text writers: AnsiEncoder (CP932) and Utf16Writer, and the byte
+// The text writers: AnsiEncoder (CP932), TextWriter and Utf16Writer, and the byte
 // order mark on the reading side.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "utility/stream/ansi_encoder.h"
 #include "utility/stream/lookahead_reader.h"
 #include "utility/stream/memory_stream.h"
+#include "utility/stream/text_writer.h"
 #include "utility/stream/utf16_stream.h"
 
 namespace tansy {
@@ -90,6 +91,48 @@ TEST(TextWriterTest, TargetFailingHalfWayThrowsTheWriteError) {
     writer.flush();
   });
   EXPECT_EQ(utf16Target.bytes.substr(0, 4), "\xFF\xFE\x42\x30");
+}
+
+TEST(TextWriterTest, WritesUnitsAndChosenLineEnds) {
+  const struct {
+    TextWriter::LineEnd lineEnd;
+    const char16_t* text;
+  } cases[] = {{TextWriter::LineEnd::CrLf, u"a\r\nb"},
+               {TextWriter::LineEnd::Lf, u"a\nb"},
+               {TextWriter::LineEnd::Cr, u"a\rb"}};
+  for (const auto& c : cases) {
+    MemoryOutputStream bytes;
+    {
+      TextWriter writer(bytes, c.lineEnd);
+      writer.write(u'a');
+      writer.writeLineEnd();
+      writer.writeZ(u"b\0ignored");
+      writer.flush();
+    }
+    EXPECT_EQ(bytes.bytes(), std::string(reinterpret_cast<const char*>(c.text),
+                                         std::char_traits<char16_t>::length(c.text) * 2));
+  }
+}
+
+// Nothing reaches the stream without flush(): a destructor could not report
+// a failed write, so it does not try one.
+TEST(TextWriterTest, TheDestructorWritesNothing) {
+  MemoryOutputStream bytes;
+  { TextWriter(bytes).write(u"lost"); }
+  { Utf16Writer(bytes).write(u"lost"); }
+  EXPECT_EQ(bytes.bytes(), "");
+}
+
+TEST(TextWriterTest, LongTextPassesThroughTheBuffer) {
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += static_cast<char16_t>(0x3041 + i % 80);
+  MemoryOutputStream bytes;
+  TextWriter writer(bytes);
+  writer.write(text.substr(0, 511));
+  writer.write(text.substr(511));
+  writer.flush();
+  EXPECT_EQ(bytes.flushCount(), 1u);
+  EXPECT_EQ(bytes.bytes(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
 }
 
 TEST(ByteOrderMarkTest, SkippedOnlyWhenPresent) {
