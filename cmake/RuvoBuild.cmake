@@ -59,6 +59,10 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# Warnings are errors in our own code, in every configuration. GoogleTest
+# (built above for mingw) keeps the compiler's own judgement.
+add_compile_options(-Werror)
+
 # The parts of the utility library, each a static library tansy_<name>.
 set(TANSY_COMPONENTS text stream file xml system shell)
 

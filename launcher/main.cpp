@@ -11,8 +11,12 @@
 #include "launcher/single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  // Lower-casing of keywords and the character classes of the search depend
-  // on the C runtime's locale.
+  // Nothing of the launcher's own code depends on the C runtime's locale any
+  // more (case mapping, classification and the code page are the project's
+  // own tables), but the C runtime's multibyte functions, which the system
+  // and the shell extensions loaded into the process may use, follow it: the
+  // launcher runs under the Japanese locale as every program of the system
+  // does.
   std::setlocale(LC_ALL, "japanese");
   SingleInstance instanceGuard;
   if (!instanceGuard.first()) {

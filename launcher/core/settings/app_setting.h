@@ -1,4 +1,5 @@
-// The launcher's options: one record, owned by the launcher window, filled
+// The launcher's options: one record, owned by the backend that the launcher
+// window owns (RuvoBackend) for the life of the process, filled
 // with the built-in defaults on construction, overwritten from the settings
 // file, edited by the settings sheet and written back at shutdown.
 #ifndef RUVO_LAUNCHER_CORE_SETTINGS_APP_SETTING_H
@@ -14,7 +15,7 @@
 
 // The field names are the settings file's keys. No range is enforced on any
 // number: users may store what they like, and the code that sizes things
-// with a value clamps it there (launcher/settings/apply_rules.h).
+// with a value clamps it there (launcher/core/settings/apply_rules.h).
 struct AppSetting {
   // Rows of a search, entries of an explorer listing, images of the list.
   std::uint32_t maxResult = 10;
