@@ -21,6 +21,13 @@ if(TANSY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer, for the code that two threads share (the explorer's
+# folder reader and its rings); scripts/test builds only those tests.
+option(TANSY_TSAN "Build with ThreadSanitizer" OFF)
+if(TANSY_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(TANSY_FUZZ)
   # Coverage for the fuzzers reaches into every library they link.
   add_compile_options(-fsanitize=fuzzer-no-link)

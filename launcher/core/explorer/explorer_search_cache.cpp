@@ -1,0 +1,267 @@
+// The listing cache of the folder search: requests to the worker, the
+// answers, and what is freed when the worker is over its budget.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "launcher/core/explorer/explorer_search.h"
+
+namespace {
+
+// What a list request carries and gets back: the generation it belongs to,
+// the depth of the folder, and the search that asked (each clear of the
+// search is a new one). The cache's key is the listing's own path.
+struct ListCookie {
+  std::uint32_t generation = 0;
+  std::uint32_t depth = 0;
+  std::uint32_t search = 0;
+};
+
+Cookie encode(const ListCookie& fields) {
+  Cookie cookie;
+  const std::uint32_t words[3] = {fields.generation, fields.depth, fields.search};
+  std::memcpy(cookie.bytes.data(), words, sizeof words);
+  cookie.size = sizeof words;
+  return cookie;
+}
+
+ListCookie decode(const Cookie& cookie) {
+  std::uint32_t words[3] = {};
+  std::memcpy(words, cookie.bytes.data(), std::min(cookie.size, sizeof words));
+  return ListCookie{words[0], words[1], words[2]};
+}
+
+std::uint32_t clampedBytes(std::uint64_t bytes) {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+const ExplorerSearch::CacheItem* ExplorerSearch::cached(std::u16string_view key) const {
+  const auto found = cache_.find(key);
+  return found == cache_.end() ? nullptr : &found->second;
+}
+
+void ExplorerSearch::request(std::u16string_view key, std::uint32_t depth) {
+  if (cached(key) != nullptr) return;
+  std::u16string path(key);
+  if (inFlight_.count(path) != 0) return;
+  if (!worker_.postList(path, encode(ListCookie{generation_, depth, searchNumber_}))) {
+    // A path the ring can never hold: the folder cannot be read, as if the
+    // worker had tried. The worker never counted it.
+    ++counters_.unpostableRequests;
+    auto listing = std::make_unique<FolderListing>(path);
+    listing->finish();
+    cacheListing(std::move(listing), depth, false);
+    return;
+  }
+  ++counters_.requestsPosted;
+  inFlight_.insert(std::move(path));
+}
+
+ExplorerSearch::Listing ExplorerSearch::waitFor(std::u16string_view key, std::uint32_t depth) {
+  if (const CacheItem* item = cached(key)) return item->listing;
+  const std::u16string path(key);  // key may point into a buffer that eviction reuses
+  takeAnswers();
+  if (const CacheItem* item = cached(path)) return item->listing;
+  // Asked for before but evicted since, or cancelled with an earlier
+  // search: the search would wait for it forever.
+  if (inFlight_.count(path) == 0) request(path, depth);
+  return nullptr;
+}
+
+void ExplorerSearch::takeAnswers() {
+  worker_.flush();
+  Response response;
+  while (worker_.peek(response)) {
+    const ListCookie cookie = decode(response.cookie);
+    if (response.kind == ResponseKind::listed) {
+      std::unique_ptr<FolderListing> listing = worker_.pop();
+      if (!listing) continue;
+      if (cookie.generation != generation_) {
+        // Posted before the budget of the new generation reached the worker,
+        // which then counted its memory anew: nothing to report.
+        ++counters_.staleListings;
+        continue;
+      }
+      inFlight_.erase(std::u16string(listing->folderPath()));
+      if (cached(listing->folderPath()) != nullptr) {
+        ++counters_.duplicateListings;
+        counters_.releasedBytes += listing->size();
+        worker_.postReleased(listing->size());
+        continue;
+      }
+      ++counters_.listingsTaken;
+      cacheListing(std::move(listing), cookie.depth, true);
+      continue;
+    }
+    if (cookie.generation != generation_ || cookie.search != searchNumber_) {
+      // The request it waits on was cancelled; the worker asks again for a
+      // request that is still wanted.
+      worker_.pop();
+      continue;
+    }
+    // What cannot be freed now stays at the head: the next wait tries
+    // again, when the search may need less.
+    if (!takeOverBudget(response.excess)) return;
+    worker_.pop();
+  }
+}
+
+bool ExplorerSearch::takeOverBudget(std::uint32_t excess) {
+  const std::uint64_t freed = evict(excess);
+  if (freed == 0 || freed < excess) return false;
+  ++counters_.overBudgetAnswers;
+  counters_.releasedBytes += freed;
+  worker_.postReleased(clampedBytes(freed));
+  return true;
+}
+
+void ExplorerSearch::cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth,
+                                  bool counted) {
+  Listing shared(listing.release());
+  const std::uint32_t bytes = counted ? shared->size() : 0;
+  const std::u16string_view key = shared->folderPath();
+  if (!cache_.emplace(key, CacheItem{std::move(shared), depth, bytes}).second) return;
+  cacheBytes_ += bytes;
+  peakCacheBytes_ = std::max(peakCacheBytes_, cacheBytes_);
+}
+
+void ExplorerSearch::dropCached(std::u16string_view key) {
+  const auto found = cache_.find(key);
+  if (found == cache_.end()) return;
+  cacheBytes_ -= found->second.countedBytes;
+  cache_.erase(found);
+}
+
+void ExplorerSearch::markEvictable(const FolderListing& listing, const FolderEntry& entry) {
+  if (const CacheItem* item = cached(entryKey(listing, entry))) {
+    evictable_.push_back(Evictable{item->listing, 0});
+  }
+}
+
+// Which listings go, for an over-budget answer with `excess` bytes: those
+// the search does not need before those it does. Not needed: in the path
+// search first the folders that did not match and everything cached below
+// them, the deepest level first; then (both searches) every other listing
+// that no work item waits for (listings below the depth limit are only read
+// ahead), the ones whose memory really goes first (results and candidates
+// keep theirs alive), each group deepest first.
+// Needed, only when that is not enough: the listings of work items, the one
+// needed last first; such a listing is asked for again when its turn comes.
+// The listing being looked through stays. Without the needed ones a budget
+// smaller than what one search needs would stop the search for good.
+//
+// Of the listings not needed, a sixteenth of the budget goes at least: the
+// worker then reads a run of folders before it is over its budget again,
+// instead of one folder per exchange of messages. Either the excess is
+// freed, or nothing.
+std::uint64_t ExplorerSearch::evict(std::uint32_t excess) {
+  if (state_ == State::idle) return 0;
+  std::vector<const CacheItem*> order;
+  const std::size_t unneeded = evictionOrder(order);
+  const std::uint64_t wanted = std::max<std::uint64_t>(excess, memoryBudget_ / 16);
+  std::uint64_t sum = 0;
+  std::size_t count = 0;
+  while (count < unneeded && sum < wanted) sum += order[count++]->countedBytes;
+  while (count < order.size() && sum < excess) sum += order[count++]->countedBytes;
+  if (sum < excess) return 0;
+  std::vector<std::u16string> keys;
+  keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) keys.emplace_back(order[i]->listing->folderPath());
+  for (const std::u16string& key : keys) dropCached(key);
+  counters_.evictedListings += count;
+  return sum;
+}
+
+// Everything cached below a folder that did not match goes on the
+// evictable list, one level deeper than its parent; the list is kept in
+// ascending level.
+void ExplorerSearch::extendEvictables() {
+  for (std::size_t i = evictableExpanded_; i < evictable_.size(); ++i) {
+    const Listing listing = evictable_[i].listing.lock();
+    if (!listing) continue;
+    const CacheItem* item = cached(listing->folderPath());
+    if (item == nullptr || item->listing != listing) continue;
+    const std::uint32_t level = evictable_[i].level + 1;
+    const std::vector<FolderEntry>& entries = listing->entries();
+    for (std::size_t e = 0; e < listing->folderCount(); ++e) {
+      if (const CacheItem* child = cached(entryKey(*listing, entries[e]))) {
+        evictable_.push_back(Evictable{child->listing, level});
+      }
+    }
+  }
+  evictableExpanded_ = evictable_.size();
+  std::stable_sort(evictable_.begin(), evictable_.end(),
+                   [](const Evictable& a, const Evictable& b) { return a.level < b.level; });
+}
+
+// Fills order with every cached listing but the one being looked through;
+// returns how many of the first ones the search does not need.
+std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) {
+  // When each listing still to be looked through is needed: the work list
+  // is taken from its end, then the next level in the order it was found.
+  // Listings below the depth limit are read ahead only, for a higher limit.
+  std::unordered_map<std::u16string, std::size_t> neededAt;
+  const auto lookedThrough = [this](const WorkItem& item) {
+    return state_ == State::pathSearch || item.depth <= depthLimit_;
+  };
+  for (std::size_t i = 0; i < work_.size(); ++i) {
+    if (lookedThrough(work_[i])) {
+      neededAt.emplace(std::u16string(itemKey(workPaths_, work_[i])), work_.size() - 1 - i);
+    }
+  }
+  for (std::size_t i = 0; i < nextLevel_.size(); ++i) {
+    if (lookedThrough(nextLevel_[i])) {
+      neededAt.emplace(std::u16string(itemKey(nextLevelPaths_, nextLevel_[i])), work_.size() + i);
+    }
+  }
+  const auto needed = [&](const CacheItem& item) {
+    return neededAt.count(std::u16string(item.listing->folderPath())) != 0;
+  };
+
+  std::unordered_set<const CacheItem*> taken;
+  if (state_ == State::pathSearch) {
+    extendEvictables();
+    for (std::size_t i = evictable_.size(); i-- > 0;) {
+      const Listing listing = evictable_[i].listing.lock();
+      if (!listing || listing == examination_.listing) continue;
+      const CacheItem* item = cached(listing->folderPath());
+      if (item == nullptr || item->listing != listing || needed(*item) ||
+          !taken.insert(item).second)
+        continue;
+      order.push_back(item);
+    }
+  }
+
+  struct Ranked {
+    const CacheItem* item;
+    bool needed;
+    bool heldElsewhere;
+    std::size_t rank;
+  };
+  std::vector<Ranked> rest;
+  for (const auto& entry : cache_) {
+    const CacheItem& item = entry.second;
+    if (taken.count(&item) != 0 || item.listing == examination_.listing) continue;
+    const auto at = neededAt.find(std::u16string(entry.first));
+    rest.push_back(Ranked{&item, at != neededAt.end(), item.listing.use_count() > 1,
+                          at == neededAt.end() ? 0 : at->second});
+  }
+  std::sort(rest.begin(), rest.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.needed != b.needed) return !a.needed;
+    if (a.needed) return a.rank > b.rank;
+    if (a.heldElsewhere != b.heldElsewhere) return !a.heldElsewhere;
+    if (a.item->depth != b.item->depth) return a.item->depth > b.item->depth;
+    return a.item->listing->folderPath() < b.item->listing->folderPath();
+  });
+  std::size_t unneeded = order.size();
+  for (const Ranked& ranked : rest) {
+    order.push_back(ranked.item);
+    if (!ranked.needed) ++unneeded;
+  }
+  return unneeded;
+}
