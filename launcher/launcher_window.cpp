@@ -19,12 +19,14 @@ bool sameText(const wchar_t* a, const wchar_t* b) {
 }  // namespace
 
 LauncherWindow::LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
-                               std::unique_ptr<LauncherBackend> backend)
+                               std::unique_ptr<LauncherBackend> backend,
+                               std::shared_ptr<FolderSource> folders)
     : loop_(loop),
       instance_(instance),
       backend_(std::move(backend)),
       editSubclass_(*this, kEditMap),
-      listSubclass_(*this, kListMap) {}
+      listSubclass_(*this, kListMap),
+      explorer_(loop, [this] { fillExplorerRows(); }, std::move(folders)) {}
 
 LauncherWindow::~LauncherWindow() {
   if (registered_) {
@@ -79,6 +81,7 @@ bool LauncherWindow::onInitDialog() {
   defaultIcon_ = LoadIconW(nullptr, IDI_APPLICATION);
 
   backend_->start(*this);
+  applyExplorerLimits();
   ImageList_SetImageCount(images_, rowLimit());
 
   const ScreenRect placed = fitToScreens(backend_->setting().windowPosition);
@@ -288,7 +291,8 @@ void LauncherWindow::showCaptionError(UINT stringId) {
 }
 
 void LauncherWindow::restoreCaption() {
-  SetWindowTextW(hwnd(), winui::wide(loadString(IDS_APP_TITLE)));
+  const std::u16string caption = explorer_.active() ? explorer_.caption() : loadString(IDS_APP_TITLE);
+  SetWindowTextW(hwnd(), winui::wide(caption));
 }
 
 void LauncherWindow::showRestored() {
@@ -357,5 +361,8 @@ void LauncherWindow::shutdown(int exitCode, bool sessionEnding) {
   // The quit message goes after the saves: a message box shown while it
   // waits in the queue ends at once, and a save error would go unseen.
   backend_->save(sessionEnding);
+  // A worker stuck in a dead network share must not keep the process
+  // alive after the user quit: the wait is bounded.
+  explorer_.stop();
   PostQuitMessage(exitCode);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "launcher/core/settings/key_binding.h"
+#include "launcher/explorer_mode.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/launcher_view.h"
 #include "launcher/result_row.h"
@@ -29,9 +30,11 @@ class LauncherWindow : public winui::Dialog,
                        public winui::IdleHandler,
                        public winui::AltMessageHandler {
  public:
-  // backend must not be null.
+  // backend must not be null. folders: what explorer mode reads (the file
+  // system when null).
   LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
-                 std::unique_ptr<LauncherBackend> backend);
+                 std::unique_ptr<LauncherBackend> backend,
+                 std::shared_ptr<FolderSource> folders = nullptr);
   ~LauncherWindow() override;
 
   // The modeless dialog, owned by owner; false when it cannot be created.
@@ -42,6 +45,8 @@ class LauncherWindow : public winui::Dialog,
   HWND list() const { return list_; }
   HWND tooltip() const { return tooltip_; }
   LauncherBackend& backend() { return *backend_; }
+  const ExplorerMode& explorer() const { return explorer_; }
+  bool explorerMode() const { return explorer_.active(); }
 
   // LauncherView
   HWND windowHandle() const override { return hwnd(); }
@@ -70,8 +75,15 @@ class LauncherWindow : public winui::Dialog,
   // the keyword manager runs, its window comes to the front instead.
   void showOnRequest();
 
-  // The operations' Enter and double-click: runs the selected row.
+  // The operations' Enter and double-click: runs the selected row (in
+  // explorer mode its path, never with history).
   void runSelected(bool withHistory);
+  // The path of the selected row: the command's path, or in explorer mode
+  // the entry's; empty when no row is selected.
+  std::u16string selectedPath() const;
+  // Sets the edit text and runs the update for it (also when the text stays
+  // the same).
+  void setEditText(const std::u16string& text);
   void selectAllText();
 
   // A key-down of the window's thread offered to the active key table; true
@@ -132,8 +144,24 @@ class LauncherWindow : public winui::Dialog,
   // shortcut set to "Minimized", for instance).
   void showRestored();
   // The target the folder operations open: the selected row's path, else
-  // the typed text.
+  // the typed text (in explorer mode as a path under the root).
   std::u16string folderTarget() const;
+  // Pushes the settings' limits to explorer mode.
+  void applyExplorerLimits();
+  // Explorer mode's fill: its rows for the answers that have arrived.
+  void fillExplorerRows();
+  // The rows into the list: layout, icons, tooltips, row 0 selected.
+  void fillRows(std::vector<ResultRow> rows);
+  // The operations of explorer mode and their shared steps.
+  void stepExplorerMode();
+  void stepCommandLauncherMode();
+  void stepIn();
+  void stepOut();
+  void reload();
+  void addSelectedCommand();
+  // Enter (path, empty prefix); on success the edit text becomes text.
+  bool enterExplorer(const std::u16string& path, const std::u16string& text);
+  void moveCaretToEnd();
 
   void centreOnWorkArea();
   void setWindowIcons();
@@ -177,6 +205,7 @@ class LauncherWindow : public winui::Dialog,
   std::vector<ResultRow> rows_;
   std::unordered_map<std::u16string, HICON> icons_;
   std::deque<std::u16string> droppedPaths_;
+  ExplorerMode explorer_;
   bool registered_ = false;
   bool initialised_ = false;
   // A log-off announced while initialisation still ran; carried out as soon

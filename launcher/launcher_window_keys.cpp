@@ -3,9 +3,13 @@
 // consumes the key whatever its operation did. Otherwise an Enter bound to
 // an operation that cannot run would reach the dialog manager as IDOK and
 // run the selected command, and Tab would move the focus out of the edit
-// box.
+// box. Also the operations themselves, and explorer mode's moves between
+// folders.
 #include "launcher/launcher_window.h"
 
+#include <algorithm>
+
+#include "launcher/core/settings/apply_rules.h"
 #include "launcher/resources/resource.h"
 
 namespace {
@@ -22,24 +26,51 @@ KeyStroke pressedStroke(unsigned virtualKey) {
   return stroke;
 }
 
+bool isSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+std::u16string slashed(std::u16string path) {
+  std::replace(path.begin(), path.end(), u'\\', u'/');
+  return path;
+}
+
 }  // namespace
 
 bool LauncherWindow::dispatchKey(unsigned virtualKey) {
-  const KeyBinding* binding =
-      findBinding(backend_->setting().activeKeyTable, pressedStroke(virtualKey), false);
+  const KeyBinding* binding = findBinding(backend_->setting().activeKeyTable,
+                                          pressedStroke(virtualKey), explorer_.active());
   if (binding == nullptr) return false;
   runOperation(binding->opType);
   return true;
 }
 
 std::u16string LauncherWindow::folderTarget() const {
+  const std::u16string selected = selectedPath();
+  if (!selected.empty()) return selected;
   std::uint32_t item = 0;
-  if (selectedItem(item)) return backend_->commandPath(item);
-  return editText();
+  if (selectedItem(item)) return selected;  // a row whose command has no path
+  return explorer_.active() ? explorer_.typedPath(editText()) : editText();
+}
+
+void LauncherWindow::applyExplorerLimits() {
+  const AppSetting& setting = backend_->setting();
+  explorer_.applyLimits(listSizeFor(setting.maxResult), setting.explorerMode_MaxDepth,
+                        setting.explorerMode_MaxMemory);
 }
 
 void LauncherWindow::runOperation(Operation op) {
   switch (op) {
+    case Operation::StepExplorerMode:
+      stepExplorerMode();
+      break;
+    case Operation::StepCommandLauncherMode:
+      stepCommandLauncherMode();
+      break;
+    case Operation::StepIn:
+      stepIn();
+      break;
+    case Operation::StepOut:
+      stepOut();
+      break;
     case Operation::OpenItem:
       runSelected(true);
       break;
@@ -51,21 +82,121 @@ void LauncherWindow::runOperation(Operation op) {
       backend_->openFolder(*this, folderTarget(), u"explore");
       selectAllText();
       break;
-    case Operation::StepOut:
-      // A keyword alone has no folder to step out of.
-      showCaptionError(IDS_NO_PARENT_FOLDER);
-      break;
-    case Operation::StepExplorerMode:
-    case Operation::StepIn:
-      showCaptionError(IDS_NOT_A_FOLDER);
-      break;
     case Operation::SendToFileDialog:
       showCaptionError(IDS_NO_FILE_DIALOG);
       break;
-    case Operation::StepCommandLauncherMode:
     case Operation::AddCommand:
+      addSelectedCommand();
+      break;
     case Operation::Reload:
-      // Explorer mode only; the key table never offers them here.
+      reload();
       break;
   }
+}
+
+void LauncherWindow::moveCaretToEnd() {
+  const LRESULT end = GetWindowTextLengthW(edit_);
+  SendMessageW(edit_, EM_SETSEL, end, end);
+  SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+}
+
+bool LauncherWindow::enterExplorer(const std::u16string& path, const std::u16string& text) {
+  if (!explorer_.enter(path, u"")) return false;
+  restoreCaption();
+  setEditText(text);
+  return true;
+}
+
+void LauncherWindow::stepExplorerMode() {
+  std::uint32_t item = 0;
+  if (selectedItem(item)) {
+    const std::u16string path = slashed(backend_->commandPath(item));
+    if (enterExplorer(path, u"")) return;
+    // A file: its folder, with its name as the filter, so that it is among
+    // the rows.
+    const std::size_t slash = path.rfind(u'/');
+    if (slash != std::u16string::npos && enterExplorer(path.substr(0, slash), path.substr(slash + 1))) {
+      selectAllText();
+      return;
+    }
+    showCaptionError(IDS_NOT_A_FOLDER);
+    return;
+  }
+  // No row: the typed text as a path, or its longest folder part.
+  const std::u16string text = slashed(editText());
+  DWORD caret = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+  if (enterExplorer(text, u"")) return;
+  for (std::size_t slash = text.rfind(u'/'); slash != std::u16string::npos;
+       slash = slash == 0 ? std::u16string::npos : text.rfind(u'/', slash - 1)) {
+    if (!enterExplorer(text.substr(0, slash), text.substr(slash + 1))) continue;
+    // The caret keeps its place in what remains of the text.
+    const std::size_t removed = slash + 1;
+    const DWORD position = caret > removed ? static_cast<DWORD>(caret - removed) : 0;
+    SendMessageW(edit_, EM_SETSEL, position, position);
+    SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+    return;
+  }
+  showCaptionError(IDS_NOT_A_FOLDER);
+}
+
+void LauncherWindow::stepCommandLauncherMode() {
+  const std::u16string path = explorer_.typedPath(editText());
+  explorer_.leave();
+  restoreCaption();
+  setEditText(path);
+  selectAllText();
+}
+
+void LauncherWindow::stepIn() {
+  if (!explorer_.active()) {
+    stepExplorerMode();
+    return;
+  }
+  std::uint32_t item = 0;
+  if (!selectedItem(item)) return;
+  if (!enterExplorer(explorer_.resultPath(item), u"")) showCaptionError(IDS_NOT_A_FOLDER);
+}
+
+void LauncherWindow::stepOut() {
+  const std::u16string text = editText();
+  if (std::any_of(text.begin(), text.end(), isSeparator)) {
+    // A typed path goes up one level: one trailing separator goes, then
+    // everything after the last one that remains; that separator stays.
+    std::u16string up = text;
+    if (isSeparator(up.back())) up.pop_back();
+    const std::size_t last = up.find_last_of(u"/\\\\");
+    if (last == std::u16string::npos) {
+      showCaptionError(IDS_NO_PARENT_FOLDER);
+      return;
+    }
+    setEditText(up.substr(0, last + 1));
+    moveCaretToEnd();
+    return;
+  }
+  if (!explorer_.active()) {
+    showCaptionError(IDS_NO_PARENT_FOLDER);
+    return;
+  }
+  // Dropping the root's last character first: a drive ("C:") has no parent,
+  // a folder right below a drive has the drive.
+  std::u16string root = explorer_.root();
+  if (!root.empty()) root.pop_back();
+  const std::size_t slash = root.rfind(u'/');
+  if (slash == std::u16string::npos) {
+    showCaptionError(IDS_NO_PARENT_FOLDER);
+    return;
+  }
+  if (explorer_.enter(root.substr(0, slash), explorer_.prefix())) restoreCaption();
+  updateResults();
+}
+
+void LauncherWindow::reload() {
+  explorer_.reload();
+  updateResults();
+}
+
+void LauncherWindow::addSelectedCommand() {
+  const std::u16string path = selectedPath();
+  if (!path.empty()) backend_->addCommand(*this, path);
 }

@@ -51,11 +51,38 @@ void LauncherWindow::createImageList() {
 }
 
 void LauncherWindow::updateResults() {
-  const std::size_t before = rowCount();
   const std::u16string text = editText();
+  if (!explorer_.active()) {
+    // A separator typed right after a keyword whose command is a folder
+    // enters that folder, the whole text standing for it. A pasted text
+    // that ends in one (longer by more than one) does not.
+    std::uint32_t item = 0;
+    if (text.size() == lastTextLength_ + 1 && (text.back() == u'\\' || text.back() == u'/') &&
+        selectedItem(item) && explorer_.enter(backend_->commandPath(item), text)) {
+      restoreCaption();
+    }
+  } else if (text.compare(0, explorer_.prefix().size(), explorer_.prefix()) != 0) {
+    // The prefix was edited away (a shorter text differs too).
+    explorer_.leave();
+    restoreCaption();
+  }
   lastTextLength_ = text.size();
 
-  std::vector<ResultRow> rows = backend_->search(text);
+  if (explorer_.active()) {
+    explorer_.filter(text);
+    fillExplorerRows();
+    return;
+  }
+  fillRows(backend_->search(text));
+}
+
+void LauncherWindow::fillExplorerRows() {
+  if (hwnd() == nullptr || !explorer_.active()) return;
+  fillRows(explorer_.rows());
+}
+
+void LauncherWindow::fillRows(std::vector<ResultRow> rows) {
+  const std::size_t before = rowCount();
   const std::size_t limit = static_cast<std::size_t>(rowLimit());
   if (rows.size() > limit) rows.resize(limit);
   // Shrink while the old rows still exist: the row height is measured on
@@ -175,8 +202,29 @@ void LauncherWindow::moveSelection(int step) {
 void LauncherWindow::runSelected(bool withHistory) {
   std::uint32_t item = 0;
   if (!selectedItem(item)) return;
-  backend_->runCommand(*this, item, withHistory, editText());
+  if (explorer_.active()) {
+    const std::u16string path = explorer_.resultPath(item);
+    if (!path.empty()) backend_->runPath(*this, path);
+  } else {
+    backend_->runCommand(*this, item, withHistory, editText());
+  }
   selectAllText();
+}
+
+std::u16string LauncherWindow::selectedPath() const {
+  std::uint32_t item = 0;
+  if (!selectedItem(item)) return {};
+  return explorer_.active() ? explorer_.resultPath(item) : backend_->commandPath(item);
+}
+
+void LauncherWindow::setEditText(const std::u16string& text) {
+  // The edit box announces a change only when the text changes; the
+  // operations want the update either way.
+  if (editText() == text) {
+    updateResults();
+    return;
+  }
+  SetWindowTextW(edit_, winui::wide(text));
 }
 
 void LauncherWindow::selectAllText() {
