@@ -6,12 +6,52 @@
 // Icons
 #define IDI_RUVO 128
 
-// Dialogs
+// Dialogs and property pages
+#define IDD_KEY_PAGE 106
 #define IDD_LAUNCHER 129
+#define IDD_ADD_COMMAND 207
+#define IDD_RESULT_SEARCH_PAGE 209
+#define IDD_MISC_PAGE 210
 
 // Controls of the launcher window (the OK button is IDOK)
 #define IDC_LAUNCHER_EDIT 1000
 #define IDC_LAUNCHER_LIST 1021
+
+// Controls of the add-command dialog (OK and Cancel are IDOK and IDCANCEL)
+#define IDC_ADD_PATH 1003
+#define IDC_ADD_ARGS 1005
+#define IDC_ADD_KEYWORD_LABEL 1006
+#define IDC_ADD_PATH_LABEL 1007
+#define IDC_ADD_ARGS_LABEL 1008
+#define IDC_ADD_COMMENT_LABEL 1009
+#define IDC_ADD_KEYWORD 1019
+#define IDC_ADD_COMMENT 1020
+
+// Controls of the key page
+#define IDC_KEY_HOTKEY 1004
+#define IDC_KEY_HOTKEY_ENABLE 1022
+#define IDC_KEY_BINDINGS 1023
+#define IDC_KEY_ADD 1024
+#define IDC_KEY_REMOVE 1026
+#define IDC_KEY_CUSTOMIZE_ENABLE 1027
+#define IDC_KEY_RESET 1028
+#define IDC_KEY_UP 1030
+#define IDC_KEY_DOWN 1031
+#define IDC_KEY_OPERATION 1020
+#define IDC_KEY_BINDING_KEY 1032
+
+// Controls of the result-search page
+#define IDC_SEARCH_MAX_RESULT 1025
+#define IDC_SEARCH_MAX_MEMORY 1026
+#define IDC_SEARCH_MAX_DEPTH 1027
+
+// Controls of the miscellaneous page
+#define IDC_MISC_SAVE_ON_RUN 1010
+#define IDC_MISC_SAVE_ON_ADD 1011
+#define IDC_MISC_SAVE_BY_TIME 1012
+#define IDC_MISC_SAVE_MINUTES 1013
+#define IDC_MISC_SHOW_TASK_ICON 1018
+#define IDC_MISC_NO_LOAD_ICON 1022
 
 // Menus
 #define IDR_TRAY_MENU 201
