@@ -42,11 +42,11 @@ void LINTEL_CDECL writeCallback(void* context, const void* buffer, std::uint32_t
 
 }  // namespace
 
-Conversion convert(std::int32_t index, const std::string& input) {
+Conversion convert(FilterLibrary& library, std::int32_t index, const std::string& input) {
   Conversion result;
   Context context{&input, 0, &result};
   const ConvertArgs args{&context, readCallback, writeCallback};
-  result.ok = lintel().convert(index, &args);
+  result.ok = library.convert(index, &args);
   if (result.writeCalls == 0) result.deliveredAtFirstWrite = input.size();
   return result;
 }

@@ -24,10 +24,13 @@ struct Conversion {
   std::size_t writeCalls = 0;
 };
 
-// Runs interface index over the input through memory callbacks: the read
-// callback delivers what is asked (fewer only at the end), the write
-// callback collects the output.
-Conversion convert(std::int32_t index, const std::string& input);
+// Runs interface index of the library over the input through memory
+// callbacks: the read callback delivers what is asked (fewer only at the
+// end), the write callback collects the output. Without a library, Lintel's.
+Conversion convert(FilterLibrary& library, std::int32_t index, const std::string& input);
+inline Conversion convert(std::int32_t index, const std::string& input) {
+  return convert(lintel(), index, input);
+}
 
 // Ver 1.0 files. binaryOf: through the filters' own writer. rawFile: the
 // records exactly as given (any order, repeats, any indices), pools built

@@ -37,5 +37,35 @@ TEST(Utf8Test, NamesRefuseNulAndLoneSurrogates) {
   EXPECT_EQ(utf16ToUtf8(u"a\xD800"), "a\xEF\xBF\xBD");
 }
 
+// The exact conversions refuse what the lenient ones replace, and say where.
+TEST(Utf8Test, ExactConversionsRefuseWhatTheyCannotCarry) {
+  const struct {
+    const char* bytes;
+    std::size_t bad;
+  } cases[] = {
+      {"ok \xE3\x81\x82", std::string_view::npos},
+      {"ab\x80", 2},            // lone continuation byte
+      {"\xC0\xAF", 0},          // overlong "/"
+      {"a\xE3\x81", 1},         // cut short
+      {"xy\xED\xA0\x80", 2},    // an encoded surrogate
+      {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+      {"\xF0\x9F\x98\x80\xFF", 4},
+  };
+  for (const auto& c : cases) {
+    std::u16string out;
+    EXPECT_EQ(utf8ToUtf16Exact(c.bytes, out), c.bad) << c.bytes;
+  }
+  std::u16string text;
+  const std::string_view withNul("a\0\xF0\x9F\x98\x80", 6);
+  ASSERT_EQ(utf8ToUtf16Exact(withNul, text), std::string_view::npos);
+  EXPECT_EQ(text, std::u16string(u"a\0\U0001F600", 4));
+
+  std::string bytes;
+  EXPECT_TRUE(utf16ToUtf8Exact(std::u16string(u"a\0\u3042", 3), bytes));
+  EXPECT_EQ(bytes, std::string("a\0\xE3\x81\x82", 5));
+  EXPECT_FALSE(utf16ToUtf8Exact(u"a\xD800", bytes));
+  EXPECT_FALSE(utf16ToUtf8Exact(u"\xDC00z", bytes));
+}
+
 }  // namespace
 }  // namespace tansy
