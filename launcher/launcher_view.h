@@ -51,6 +51,10 @@ class LauncherView {
   // the manager owns the database, and is shown and enabled again after.
   virtual void hideForKeywordManager() = 0;
   virtual void showAfterKeywordManager() = 0;
+
+  // The settings record changed (the settings sheet's OK): the window takes
+  // the new limits; the caller updates the results.
+  virtual void settingsApplied() = 0;
 };
 
 #endif

@@ -26,6 +26,8 @@ LauncherWindow::LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
       backend_(std::move(backend)),
       editSubclass_(*this, kEditMap),
       listSubclass_(*this, kListMap),
+      dropTarget_([this] { return dragOut_; },
+                  [this](std::u16string text) { queueDroppedPath(std::move(text)); }),
       explorer_(loop, [this] { fillExplorerRows(); }, std::move(folders)) {}
 
 LauncherWindow::~LauncherWindow() {
@@ -82,6 +84,9 @@ bool LauncherWindow::onInitDialog() {
 
   backend_->start(*this);
   applyExplorerLimits();
+  // Files and text dropped from other programs go to the add-command
+  // dialog, through the queue of WM_APP + 2.
+  dropTarget_.registerOn(hwnd());
   ImageList_SetImageCount(images_, rowLimit());
 
   const ScreenRect placed = fitToScreens(backend_->setting().windowPosition);
@@ -210,7 +215,7 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       if (defaultIcon_ != nullptr) DestroyIcon(defaultIcon_);
       if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
       if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
-      forgetIcons();
+      icons_.forget();
       defaultIcon_ = bigIcon_ = smallIcon_ = nullptr;
       return false;
     default:
@@ -298,7 +303,7 @@ void LauncherWindow::restoreCaption() {
 void LauncherWindow::showRestored() {
   const bool wasHidden = !IsWindowVisible(hwnd());
   // Files may have come and gone while the window was away.
-  if (wasHidden) forgetIcons();
+  if (wasHidden) icons_.forget();
   ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
   if (wasHidden) backend_->windowShown(*this);
 }
@@ -336,11 +341,25 @@ void LauncherWindow::queueDroppedPath(std::u16string path) {
 }
 
 void LauncherWindow::takeDroppedPath() {
-  // Anyone may post this message; it only says "take the next one".
-  if (droppedPaths_.empty()) return;
+  // Anyone may post this message; it only says "take the next one". While
+  // the add-command dialog is open (its modal loop delivers this message
+  // too), further paths wait for it to close.
+  if (droppedPaths_.empty() || addingCommand_) return;
   std::u16string path = std::move(droppedPaths_.front());
   droppedPaths_.pop_front();
-  backend_->addCommand(*this, path);
+  addingCommand_ = true;
+  try {
+    backend_->addCommand(*this, path);
+  } catch (...) {
+    // The dialog reports its own failures; nothing may leave the handler.
+  }
+  addingCommand_ = false;
+  if (!droppedPaths_.empty() && hwnd() != nullptr) PostMessageW(hwnd(), kTakeDroppedPath, 0, 0);
+}
+
+void LauncherWindow::settingsApplied() {
+  applyExplorerLimits();
+  if (images_ != nullptr) ImageList_SetImageCount(images_, rowLimit());
 }
 
 void LauncherWindow::shutdown(int exitCode, bool sessionEnding) {
@@ -348,6 +367,7 @@ void LauncherWindow::shutdown(int exitCode, bool sessionEnding) {
   endSessionPending_ = false;
   KillTimer(hwnd(), kCaptionTimer);
   backend_->stop(*this);
+  dropTarget_.revoke();
   RECT rect{};
   if (GetWindowRect(hwnd(), &rect)) {
     backend_->storeWindowPosition({rect.left, rect.top, rect.right, rect.bottom});

@@ -11,14 +11,17 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "launcher/core/settings/key_binding.h"
+#include "launcher/drag_source.h"
+#include "launcher/drop_target.h"
 #include "launcher/explorer_mode.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/launcher_view.h"
 #include "launcher/result_row.h"
+#include "launcher/row_icons.h"
 #include "winui/dialog.h"
 #include "winui/dialog_resize.h"
 #include "winui/message_loop.h"
@@ -58,6 +61,7 @@ class LauncherWindow : public winui::Dialog,
   void toggle() override;
   void hideForKeywordManager() override;
   void showAfterKeywordManager() override;
+  void settingsApplied() override;
 
   // The item data of the selected row; false when no row is selected.
   bool selectedItem(std::uint32_t& item) const;
@@ -172,10 +176,11 @@ class LauncherWindow : public winui::Dialog,
   void clearRows();
   void addRow(std::size_t index, const ResultRow& row);
   void onTooltipText(NMTTDISPINFOW& info) const;
-  // The shell's small icon for path (nullptr: none), asked once per path
-  // while the window stays shown; the caller must not destroy it.
-  HICON iconFor(const std::u16string& path);
-  void forgetIcons();
+  // A left-button press on the list: a row dragged out of it.
+  void dragFromList(LPARAM point);
+  // The path a row stands for (nullopt: none).
+  std::optional<std::u16string> rowPath(int row) const;
+  void sendToFileDialog();
   std::u16string loadString(UINT id) const;
 
   bool onEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -203,8 +208,15 @@ class LauncherWindow : public winui::Dialog,
   FrameMetrics frame_;
   std::size_t lastTextLength_ = 0;
   std::vector<ResultRow> rows_;
-  std::unordered_map<std::u16string, HICON> icons_;
+  RowIconCache icons_;
   std::deque<std::u16string> droppedPaths_;
+  // The add-command dialog is open: further drops wait in the queue.
+  bool addingCommand_ = false;
+  DropTarget dropTarget_;
+  DragSource dragSource_;
+  // A row is being dragged out of the list: the window's own drop target
+  // refuses it.
+  bool dragOut_ = false;
   ExplorerMode explorer_;
   bool registered_ = false;
   bool initialised_ = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "launcher/core/settings/apply_rules.h"
+#include "launcher/file_dialog_handover.h"
 #include "launcher/resources/resource.h"
 
 namespace {
@@ -83,7 +84,7 @@ void LauncherWindow::runOperation(Operation op) {
       selectAllText();
       break;
     case Operation::SendToFileDialog:
-      showCaptionError(IDS_NO_FILE_DIALOG);
+      sendToFileDialog();
       break;
     case Operation::AddCommand:
       addSelectedCommand();
@@ -92,6 +93,11 @@ void LauncherWindow::runOperation(Operation op) {
       reload();
       break;
   }
+}
+
+void LauncherWindow::sendToFileDialog() {
+  const UINT error = ::sendToFileDialog(folderTarget());
+  if (error != 0) showCaptionError(error);
 }
 
 void LauncherWindow::moveCaretToEnd() {

@@ -4,6 +4,7 @@
 #include "launcher/launcher_window.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -14,11 +15,6 @@ namespace {
 constexpr UINT_PTR kRowToolId = 1;
 // The tooltip request's buffer holds 80 characters, one of them the end.
 constexpr std::size_t kTooltipChars = 79;
-
-std::u16string nativePath(std::u16string path) {
-  std::replace(path.begin(), path.end(), u'/', u'\\');
-  return path;
-}
 
 }  // namespace
 
@@ -83,6 +79,9 @@ void LauncherWindow::fillExplorerRows() {
 
 void LauncherWindow::fillRows(std::vector<ResultRow> rows) {
   const std::size_t before = rowCount();
+  // Every fill asks the drives' power afresh: a drive asleep at the last
+  // keystroke may be awake now.
+  icons_.beginFill(backend_->setting().noLoadIcon_SuspendDisk);
   const std::size_t limit = static_cast<std::size_t>(rowLimit());
   if (rows.size() > limit) rows.resize(limit);
   // Shrink while the old rows still exist: the row height is measured on
@@ -121,7 +120,7 @@ void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   const int position = static_cast<int>(index);
   if (images_ != nullptr) {
     if (ImageList_GetImageCount(images_) <= position) ImageList_SetImageCount(images_, position + 1);
-    HICON icon = row.iconPath.empty() ? nullptr : iconFor(row.iconPath);
+    HICON icon = row.iconPath.empty() ? nullptr : icons_.iconFor(row.iconPath);
     ImageList_ReplaceIcon(images_, position, icon != nullptr ? icon : defaultIcon_);
   }
 
@@ -144,29 +143,26 @@ void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HICON LauncherWindow::iconFor(const std::u16string& path) {
-  // Asking the shell touches the disk for every row of every keystroke;
-  // the answers are kept while the window is shown (forgetIcons() runs when
-  // it is shown again), and a long session does not collect them forever.
-  constexpr std::size_t kMaxIcons = 512;
-  const auto known = icons_.find(path);
-  if (known != icons_.end()) return known->second;
-  if (icons_.size() >= kMaxIcons) forgetIcons();
-  SHFILEINFOW info{};
-  HICON icon = nullptr;
-  if (SHGetFileInfoW(winui::wide(nativePath(path)), 0, &info, sizeof(info),
-                     SHGFI_ICON | SHGFI_SMALLICON)) {
-    icon = info.hIcon;
-  }
-  icons_.emplace(path, icon);
-  return icon;
+std::optional<std::u16string> LauncherWindow::rowPath(int row) const {
+  LVITEMW data{};
+  data.mask = LVIF_PARAM;
+  data.iItem = row;
+  if (row < 0 || !ListView_GetItem(list_, &data)) return std::nullopt;
+  const std::uint32_t item = static_cast<std::uint32_t>(data.lParam);
+  const std::u16string path =
+      explorer_.active() ? explorer_.resultPath(item) : backend_->commandPath(item);
+  if (path.empty()) return std::nullopt;
+  return path;
 }
 
-void LauncherWindow::forgetIcons() {
-  for (const auto& entry : icons_) {
-    if (entry.second != nullptr) DestroyIcon(entry.second);
-  }
-  icons_.clear();
+void LauncherWindow::dragFromList(LPARAM point) {
+  const POINT press{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  const DWORD effect = dragRowOut(
+      hwnd(), list_, press, [this](int row) { return rowPath(row); }, dragSource_, dragOut_);
+  if (effect == DROPEFFECT_NONE) return;
+  // Dropped somewhere: the next keystroke starts a new text.
+  selectAllText();
+  SetFocus(edit_);
 }
 
 void LauncherWindow::onTooltipText(NMTTDISPINFOW& info) const {
@@ -268,6 +264,11 @@ bool LauncherWindow::onListMessage(UINT message, WPARAM wParam, LPARAM lParam, L
       result = listSubclass_.callDefault(message, wParam, lParam);
       runSelected(false);
       return true;
+    case WM_LBUTTONDOWN:
+      // A row may be dragged out into another program; either way the
+      // list then takes the press as usual.
+      dragFromList(lParam);
+      return false;
     default:
       return false;
   }

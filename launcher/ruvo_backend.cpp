@@ -6,9 +6,11 @@
 
 #include "command_db/database_file_reader.h"
 #include "launcher/core/error_text.h"
+#include "launcher/add_command_dialog.h"
 #include "launcher/hotkey.h"
 #include "launcher/private_folder.h"
 #include "launcher/resources/resource.h"
+#include "launcher/settings_sheet.h"
 #include "launcher/core/settings/apply_rules.h"
 #include "launcher/core/settings/settings_path.h"
 #include "utility/file/file_entry.h"
@@ -50,6 +52,7 @@ bool isFolder(const std::u16string& path) {
 RuvoBackend::RuvoBackend(BackendServices services) : services_(std::move(services)) {
   if (!services_.messageBox) services_.messageBox = systemMessageBox;
   if (!services_.openWithShell) services_.openWithShell = shellExecute;
+  if (!services_.readVersion) services_.readVersion = systemVersionReader();
   store_ = std::make_unique<DatabaseLifecycle>(std::u16string());
 }
 
@@ -122,13 +125,16 @@ bool RuvoBackend::saveDatabase(HWND owner, SaveOccasion occasion) {
 
 void RuvoBackend::start(LauncherView& view) {
   apply(view);
-  if (services_.useHotkey) {
-    const std::u16string retry = winui::loadString(view.instance(), IDS_HOTKEY_RETRY);
-    hotkeyRegistered_ = registerHotkeyWithRetry(
-        view.windowHandle(), setting_, retry, [this](HWND owner, const std::u16string& text) {
-          return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
-        });
-  }
+  registerHotkey(view);
+}
+
+void RuvoBackend::registerHotkey(LauncherView& view) {
+  if (!services_.useHotkey) return;
+  const std::u16string retry = winui::loadString(view.instance(), IDS_HOTKEY_RETRY);
+  hotkeyRegistered_ = registerHotkeyWithRetry(
+      view.windowHandle(), setting_, retry, [this](HWND owner, const std::u16string& text) {
+        return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
+      });
 }
 
 void RuvoBackend::apply(LauncherView& view) {
@@ -161,10 +167,9 @@ std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
     ResultRow row;
     row.item = x;
     row.text = std::u16string(db_.keyword(x));
-    // A URL has no file icon; asking the shell for one would only make it
-    // look for "http:\..." on the disk.
-    const std::u16string_view path = db_.path(x);
-    if (!hasUrlScheme(path)) row.iconPath = std::u16string(path);
+    // The row icons give a URL the icon of its kind (web page, mail)
+    // without asking the disk about it.
+    row.iconPath = std::u16string(db_.path(x));
     row.comment = std::u16string(db_.comment(x));
     rows.push_back(std::move(row));
   }
@@ -244,13 +249,62 @@ bool RuvoBackend::redirectToggle() {
 }
 
 void RuvoBackend::showSettings(LauncherView& view) {
-  // The settings sheet is not part of this build yet.
-  MessageBeep(MB_ICONHAND);
+  HWND owner = view.windowHandle();
+  SettingsSheetActions actions;
+  actions.applySettings = [this, &view] {
+    apply(view);
+    view.settingsApplied();
+  };
+  actions.updateResults = [&view] { view.updateResults(); };
+  actions.unregisterHotkey = [this, owner] {
+    if (hotkeyRegistered_) unregisterHotkey(owner);
+    hotkeyRegistered_ = false;
+  };
+  actions.registerHotkey = [this, owner](const KeyStroke& stroke) {
+    if (!services_.useHotkey) return true;
+    hotkeyRegistered_ = RegisterHotKey(owner, kHotkeyId, hotkeyModifiers(stroke), stroke.keyCode) != FALSE;
+    return hotkeyRegistered_;
+  };
+  actions.registerHotkeyWithRetry = [this, &view] { registerHotkey(view); };
+  actions.askRetry = [this](HWND box, const std::u16string& text) {
+    return services_.messageBox(box, text, std::u16string(), MB_RETRYCANCEL);
+  };
+  openSettingsSheet(view.instance(), owner, setting_, actions);
 }
 
+// The add-command dialog's way into the database: the command is added,
+// the file saved at once (whatever the autosave settings say), and the rows
+// filled anew, since the new command moves the indices of those after it.
+class RuvoBackend::CommandAdder : public AddCommandSink {
+ public:
+  CommandAdder(RuvoBackend& backend, LauncherView& view) : backend_(backend), view_(view) {}
+  void addCommand(const Command& command) override { backend_.db_.addCommand(command); }
+  void saveAfterAdd() override {
+    backend_.saveDatabase(view_.windowHandle(), SaveOccasion::userChange);
+    view_.updateResults();
+  }
+
+ private:
+  RuvoBackend& backend_;
+  LauncherView& view_;
+};
+
 void RuvoBackend::addCommand(LauncherView& view, const std::u16string& path) {
-  // The add-command dialog is not part of this build yet.
-  MessageBeep(MB_ICONHAND);
+  HWND owner = view.windowHandle();
+  // A database another program held at start must be read before a new
+  // command goes into it: saving the empty memory would lose every other
+  // command.
+  if (store_->loadPending()) {
+    try {
+      store_->retryPendingLoad(db_);
+    } catch (...) {
+      showError(owner, error_text::kDatabaseLoad);
+      return;
+    }
+    view.updateResults();
+  }
+  CommandAdder adder(*this, view);
+  addCommandForPath(view.instance(), owner, path, adder, services_.readVersion);
 }
 
 void RuvoBackend::windowShown(LauncherView& view) {

@@ -17,6 +17,7 @@
 #include "launcher/core/settings_file.h"
 #include "launcher/keyword_manager_handoff.h"
 #include "launcher/launcher_backend.h"
+#include "launcher/core/periphery/command_proposal.h"
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/shell_request.h"
 #include "launcher/tray_icon.h"
@@ -37,6 +38,9 @@ struct BackendServices {
   std::function<bool(HWND owner, const ShellRequest& request)> openWithShell;
   // The database's file-system seam (see DatabaseLifecycle).
   DatabaseLifecycle::EntryMaker makeEntry;
+  // The version resource of a program, for the add-command dialog's
+  // proposals; empty: the system's.
+  VersionReader readVersion;
   bool useHotkey = true;
   bool useTrayIcon = true;
 };
@@ -97,6 +101,10 @@ class RuvoBackend : public LauncherBackend {
   void loadSettings(HWND owner);
   void keywordManagerEnded();
   void setAutosaveTimer(HWND window, bool wanted);
+  // While hotkeyEnable is set: registers the hotkey, asking message 146
+  // when another program holds it.
+  void registerHotkey(LauncherView& view);
+  class CommandAdder;
 
   BackendServices services_;
   AppSetting setting_;

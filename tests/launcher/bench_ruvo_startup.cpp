@@ -3,7 +3,7 @@
 // the time from one change of the edit text to the list being filled (icons
 // included), over a fixed list of typed texts. Prints medians; run by
 // scripts/bench-launcher under Wine.
-//   bench_ruvo_startup [starts] [rounds]
+//   bench_ruvo_startup [starts] [rounds] [noLoadIcon_SuspendDisk: 0 or 1]
 #include <windows.h>
 
 #include <algorithm>
@@ -93,6 +93,7 @@ const std::vector<std::wstring> kTypedWords = {L"notepad", L"sys", L"kashi", L"c
 int wmain(int argc, wchar_t** argv) {
   const int starts = argc > 1 ? _wtoi(argv[1]) : 7;
   const int rounds = argc > 2 ? _wtoi(argv[2]) : 3;
+  const bool skipSleeping = argc > 3 && _wtoi(argv[3]) != 0;
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
@@ -115,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
     setting.hotkeyId.modAlt = true;
     setting.hotkeyId.keyCode = VK_F12;
     setting.windowPosition = {100, 100, 500, 130};
+    setting.noLoadIcon_SuspendDisk = skipSleeping;
     saveSettingsFile(libraryPath(user + L"\\Ruvo_Setting.xml"), setting);
   } catch (...) {
     std::fprintf(stderr, "cannot write the user data\n");
@@ -157,7 +159,8 @@ int wmain(int argc, wchar_t** argv) {
     toExit.push_back(now() - exitStart);
   }
 
-  std::printf("commands: %u, starts: %d, changes: %zu\n", kCommands, starts, perChange.size());
+  std::printf("commands: %u, starts: %d, changes: %zu, noLoadIcon_SuspendDisk %s\n", kCommands,
+              starts, perChange.size(), skipSleeping ? "on" : "off");
   std::printf("start to window shown: median %.1f ms (min %.1f, max %.1f)\n", median(toWindow),
               *std::min_element(toWindow.begin(), toWindow.end()),
               *std::max_element(toWindow.begin(), toWindow.end()));

@@ -297,8 +297,9 @@ class HeldModifiers {
 };
 
 // Built-in bindings whose operations cannot run here still consume their
-// key: Ctrl+Enter must not reach the dialog manager (which would take it for
-// IDOK and run the row), Tab must not move the focus out of the edit box.
+// key, and say why in the caption: Ctrl+Enter must not reach the dialog
+// manager (which would take it for IDOK and run the row), Tab must not move
+// the focus out of the edit box.
 TEST_F(LauncherWindowTest, BuiltInKeysOfOperationsThatCannotRunShowTheirCaptionError) {
   const struct {
     const char* what;
@@ -306,7 +307,8 @@ TEST_F(LauncherWindowTest, BuiltInKeysOfOperationsThatCannotRunShowTheirCaptionE
     WPARAM key;
     const char16_t* caption;
   } cases[] = {
-      {"Ctrl+Enter", {VK_CONTROL}, VK_RETURN, u"ファイル選択ダイアログが見つかりませんでした"},
+      // The selected row's command has no path: nothing to hand over.
+      {"Ctrl+Enter", {VK_CONTROL}, VK_RETURN, u"選択中の項目はファイル、又はフォルダではありません"},
       {"Tab", {}, VK_TAB, u"選択中の項目はフォルダではありません"},
       {"Shift+Backspace", {VK_SHIFT}, VK_BACK, u"これ以上、上のフォルダは存在しません"},
   };

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,85 @@ TEST_F(RuvoBackendTest, AnOutOfRangeResultLimitIsWrittenBackUnchanged) {
       test_support::fromUtf16le(TempDir::readFile(userFolder() + u"/Ruvo_Setting.xml"));
   EXPECT_NE(written.find(u"<maxResult value=\"4294967295\"/>"), std::u16string::npos)
       << test_support::toUtf8(written);
+  pumpMessages(loop);
+}
+
+// A dialog of this thread other than the launcher window, found while a
+// modal loop runs: what the test's timer drives.
+HWND g_launcher = nullptr;
+std::function<bool(HWND)> g_onDialog;
+BOOL CALLBACK findDialog(HWND window, LPARAM found) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (window != g_launcher && std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+void CALLBACK driveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog != nullptr && g_onDialog && g_onDialog(dialog)) KillTimer(nullptr, timer);
+}
+
+// Adding a command moves the indices of the commands after it: the rows
+// shown are filled anew, so that they still run what they show.
+TEST_F(RuvoBackendTest, ADroppedPathIsAddedSavedAndTheRowsStillRunWhatTheyShow) {
+  prepare(kCommands);
+  open(false);
+  type(u"note");
+  ASSERT_EQ(window->rowCount(), 2u);
+  ASSERT_EQ(rowText(0), u"notepad");
+
+  g_launcher = window->hwnd();
+  g_onDialog = [](HWND dialog) {
+    HWND keyword = GetDlgItem(dialog, IDC_ADD_KEYWORD);
+    if (keyword == nullptr) return false;
+    SetWindowTextW(keyword, L"aaa");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, driveDialog);
+  window->queueDroppedPath(dir.path() + u"/tool.exe");
+  pumpMessages(loop);
+  KillTimer(nullptr, timer);
+  g_onDialog = nullptr;
+
+  EXPECT_TRUE(boxes.empty());
+  const CommandDatabase saved = fileContent();
+  ASSERT_EQ(saved.commandCount(), 4u);
+  EXPECT_EQ(saved.keyword(0), u"aaa");
+  EXPECT_EQ(rowText(0), u"notepad");
+  command(IDOK);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, u"C:\\windows\\notepad.exe");
+  window->shutdown(0);
+  pumpMessages(loop);
+}
+
+TEST_F(RuvoBackendTest, TheSettingsSheetsOkTakesEffectAtOnce) {
+  prepare(kCommands);
+  open(false);
+  g_launcher = window->hwnd();
+  g_onDialog = [](HWND sheet) {
+    // Wine's sheet answers FALSE here even when it changed the page.
+    PropSheet_SetCurSelByID(sheet, IDD_RESULT_SEARCH_PAGE);
+    HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+    HWND limit = page != nullptr ? GetDlgItem(page, IDC_SEARCH_MAX_RESULT) : nullptr;
+    if (limit == nullptr) return false;
+    SetWindowTextW(limit, L"1");
+    PropSheet_PressButton(sheet, PSBTN_OK);
+    return true;
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, driveDialog);
+  command(ID_SETTINGS);
+  KillTimer(nullptr, timer);
+  g_onDialog = nullptr;
+  EXPECT_EQ(backend->setting().maxResult, 1u);
+  type(u"no");
+  EXPECT_EQ(window->rowCount(), 1u);
+  window->shutdown(0);
   pumpMessages(loop);
 }
 
