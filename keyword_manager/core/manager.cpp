@@ -1,0 +1,340 @@
+#include "keyword_manager/core/manager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "command_db/command_list_reader.h"
+#include "command_db/command_list_writer.h"
+#include "filters/filter_abi.h"
+#include "keyword_manager/core/chain_search.h"
+#include "keyword_manager/core/view_stream.h"
+#include "utility/stream/memory_stream.h"
+#include "utility/system/dynamic_library.h"
+
+namespace db_filter {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1024;
+
+// The record handed to a filter's Convert. The filter reads the first three
+// fields; the streams of this step follow them. Nothing may unwind through
+// the filter's frames (a library built with another runtime cannot pass our
+// exceptions on), so the callbacks catch everything and keep it for the
+// caller, who throws it once Convert has returned.
+struct StepRecord {
+  ConvertArgs args;
+  tansy::InputStream* input;
+  std::string* output;
+  std::exception_ptr error;
+};
+static_assert(offsetof(StepRecord, args) == 0, "the filter sees the record as its ConvertArgs");
+
+std::uint32_t LINTEL_CDECL readStep(void* context, void* buffer, std::uint32_t count) {
+  auto* step = static_cast<StepRecord*>(context);
+  if (step->error) return 0;
+  try {
+    return static_cast<std::uint32_t>(step->input->read(buffer, count));
+  } catch (...) {
+    step->error = std::current_exception();
+    return 0;
+  }
+}
+
+void LINTEL_CDECL writeStep(void* context, const void* buffer, std::uint32_t count) {
+  auto* step = static_cast<StepRecord*>(context);
+  if (step->error) return;
+  try {
+    step->output->append(static_cast<const char*>(buffer), count);
+  } catch (...) {
+    step->error = std::current_exception();
+  }
+}
+
+// The writer at the end of a save: keeps the final bytes.
+class ByteSink : public DatabaseSink {
+ public:
+  bool accept(std::string_view bytes, const DataType&) override {
+    bytes_.assign(bytes.data(), bytes.size());
+    return true;
+  }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+std::u16string convertFailDetail(Manager::ConvertFail::Code code) {
+  return code == Manager::ConvertFail::kNoChain ? u"この形式に対応したデータ変換フィルタがありませんでした。"
+                                                : u"不正なフォーマットです。";
+}
+
+}  // namespace
+
+std::string readWhole(tansy::InputStream& input) {
+  std::string bytes;
+  const std::uint32_t known = input.available();
+  if (known != tansy::InputStream::unknownSize) bytes.reserve(known);
+  char block[kReadBlock];
+  for (;;) {
+    const std::size_t got = input.read(block, kReadBlock);
+    bytes.append(block, got);
+    if (got < kReadBlock) return bytes;
+  }
+}
+
+bool CommandListSink::accept(std::string_view nativeBytes, const DataType& source) {
+  try {
+    ViewInputStream in(nativeBytes);
+    list_ = readCommandList(in, ListReadMode::KeywordManager);
+  } catch (const tansy::Exception&) {
+    // The bytes are all there is: a reader that runs out of them has read a
+    // damaged file as surely as one that finds a bad field.
+    return false;
+  }
+  loaded_ = &source;
+  return true;
+}
+
+void CommandListSink::take(CommandList list, const DataType& source) {
+  list_ = std::move(list);
+  loaded_ = &source;
+}
+
+Manager::ConvertFail::ConvertFail(Code code, ConversionChain chain, std::size_t step)
+    : tansy::Exception(tansy::ErrorKind::BadFormat, convertFailDetail(code)),
+      code_(code),
+      chain_(std::move(chain)),
+      step_(step) {}
+
+Manager::Manager() { build({}); }
+
+Manager::Manager(const std::vector<RegisteredInterface>& interfaces) { build(interfaces); }
+
+void Manager::build(const std::vector<RegisteredInterface>& registered) {
+  // The all-formats entry stands for detection and can take part in no
+  // conversion.
+  std::vector<const RegisteredInterface*> usable;
+  for (const RegisteredInterface& r : registered) {
+    if (r.source.type_version != kAllFormatsVersion && r.destination.type_version != kAllFormatsVersion) {
+      usable.push_back(&r);
+    }
+  }
+
+  // Of equal descriptions the first one counts: sources in registration
+  // order, then destinations, the built-in native type last, so a library
+  // that names ver 1.0 differently has its name shown.
+  std::vector<DataType> sequence;
+  for (const RegisteredInterface* r : usable) sequence.push_back(r->source);
+  for (const RegisteredInterface* r : usable) sequence.push_back(r->destination);
+  sequence.push_back(nativeType());
+  std::stable_sort(sequence.begin(), sequence.end(), typeLess);
+  types_.clear();
+  for (DataType& type : sequence) {
+    if (types_.empty() || !sameFormat(types_.back(), type)) types_.push_back(std::move(type));
+  }
+  types_.push_back(allFormatsType());
+  // From here on types_ never changes, so pointers into it stay valid.
+  native_ = entryFor(nativeType());
+  acceptsEmpty_.assign(types_.size(), -1);
+
+  interfaces_.clear();
+  for (const RegisteredInterface* r : usable) {
+    interfaces_.push_back(FilterInterface{r->dllPath, r->number, entryFor(r->source), entryFor(r->destination)});
+  }
+  std::stable_sort(interfaces_.begin(), interfaces_.end(), [](const FilterInterface& a, const FilterInterface& b) {
+    if (typeLess(*a.source, *b.source)) return true;
+    if (typeLess(*b.source, *a.source)) return false;
+    return a.destination->type_version < b.destination->type_version;
+  });
+
+  loadList_.clear();
+  saveList_.clear();
+  for (std::size_t i = 0; i + 1 < types_.size(); ++i) {
+    const DataType* type = &types_[i];
+    const bool isNative = type == native_;
+    const bool isSource = std::any_of(interfaces_.begin(), interfaces_.end(),
+                                      [type](const FilterInterface& f) { return f.source == type; });
+    const bool isDestination = std::any_of(interfaces_.begin(), interfaces_.end(),
+                                           [type](const FilterInterface& f) { return f.destination == type; });
+    if (isNative || isSource) loadList_.push_back(type);
+    if (isNative || isDestination) saveList_.push_back(type);
+  }
+  loadList_.push_back(&types_.back());
+}
+
+const DataType* Manager::entryFor(const DataType& type) const {
+  for (const DataType& entry : types_) {
+    if (sameFormat(entry, type)) return &entry;
+  }
+  return nullptr;
+}
+
+const DataType* Manager::find(const std::vector<const DataType*>& list, std::uint32_t version,
+                              std::u16string_view name) {
+  for (const DataType* type : list) {
+    if (sameFormat(*type, version, name)) return type;
+  }
+  return nullptr;
+}
+
+const DataType* Manager::findByName(const std::vector<const DataType*>& list, std::u16string_view name) {
+  for (const DataType* type : list) {
+    if (type->type_name == name) return type;
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> Manager::indexOf(const std::vector<const DataType*>& list, const DataType* type) {
+  if (type == nullptr) return std::nullopt;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == type || sameFormat(*list[i], *type)) return i;
+  }
+  return std::nullopt;
+}
+
+const DataType* Manager::savableAs(const DataType* loaded) const {
+  if (loaded == nullptr) return nullptr;
+  if (const auto index = indexOf(saveList_, loaded)) return saveList_[*index];
+  // Read through a tolerant variant of the native reader: written back as a
+  // valid native file.
+  if (patternsOverlap(*loaded, *native_)) return native_;
+  return nullptr;
+}
+
+std::optional<ConversionChain> Manager::findChain(const DataType& source, const DataType& target) const {
+  return db_filter::findChain(interfaces_, source, target);
+}
+
+void Manager::convert(const DataType& target, tansy::InputStream& input, const DataType& source,
+                      DatabaseSink& sink) const {
+  const std::optional<ConversionChain> found = findChain(source, target);
+  if (!found) throw ConvertFail(ConvertFail::kNoChain);
+  const ConversionChain& chain = *found;
+  if (chain.empty()) {
+    const std::string bytes = readWhole(input);
+    if (!sink.accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData);
+    return;
+  }
+
+  std::unique_ptr<tansy::DynamicLibrary> library;
+  const std::u16string* libraryPath = nullptr;
+  std::string stepInput;
+  std::string stepOutput;
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const FilterInterface& step = interfaces_[chain[k]];
+    if (libraryPath == nullptr || *libraryPath != step.dllPath) {
+      auto next = std::make_unique<tansy::DynamicLibrary>(step.dllPath);
+      library = std::move(next);
+      libraryPath = &step.dllPath;
+    }
+    const auto convertFunction = reinterpret_cast<ConvertFunction>(library->symbol("Convert"));
+    if (convertFunction == nullptr) {
+      throw tansy::Exception(tansy::ErrorKind::Other,
+                             u"\"" + step.dllPath + u"\" の変換用インターフェイスが取得できませんでした。");
+    }
+
+    ViewInputStream previous(stepInput);
+    stepOutput.clear();
+    StepRecord record{{nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, nullptr};
+    record.args.context = &record;
+    // A filter that throws has failed like one that returns false; its
+    // exception ends here, while its library is still loaded (the object's
+    // code lives there).
+    bool converted = false;
+    try {
+      converted = convertFunction(static_cast<std::int32_t>(step.number), &record.args);
+    } catch (...) {
+      converted = false;
+    }
+    if (record.error) std::rethrow_exception(record.error);
+    if (!converted) throw ConvertFail(ConvertFail::kBadData, chain, k);
+    std::swap(stepInput, stepOutput);
+  }
+  if (!sink.accept(stepInput, source)) throw ConvertFail(ConvertFail::kBadData, chain, chain.size());
+}
+
+bool Manager::acceptsEmptyInput(const DataType& type) const {
+  const std::size_t index = static_cast<std::size_t>(&type - types_.data());
+  if (index >= acceptsEmpty_.size()) return false;
+  if (acceptsEmpty_[index] < 0) {
+    bool accepts = false;
+    try {
+      ViewInputStream nothing{std::string_view()};
+      CommandListSink probe;
+      convert(*native_, nothing, type, probe);
+      accepts = true;
+    } catch (const tansy::Exception&) {
+      accepts = false;
+    }
+    acceptsEmpty_[index] = accepts ? 1 : 0;
+  }
+  return acceptsEmpty_[index] == 1;
+}
+
+void Manager::detect(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
+                     DatabaseSink& sink) const {
+  const std::string bytes = readWhole(input);
+  std::vector<const DataType*> candidates(loadList_.begin(), loadList_.end() - 1);
+
+  const DataType* first = nullptr;
+  if (preferred != nullptr) {
+    for (const DataType* c : candidates) {
+      if (sameFormat(*c, *preferred)) first = c;
+    }
+  }
+  const auto attempt = [&](const DataType* candidate) {
+    try {
+      ViewInputStream in(bytes);
+      convert(*native_, in, *candidate, sink);
+      return true;
+    } catch (const ConvertFail&) {
+      return false;
+    }
+  };
+
+  if (first != nullptr && attempt(first)) return;
+  std::vector<const DataType*> rest;
+  for (const DataType* c : candidates) {
+    if (c == first) continue;
+    if (matchesAnyPattern(*c, name)) {
+      if (attempt(c)) return;
+    } else {
+      rest.push_back(c);
+    }
+  }
+  // A reader that takes even no bytes as a file takes almost any small text
+  // for one; only when everything that checks its data has refused.
+  std::stable_partition(rest.begin(), rest.end(), [this](const DataType* c) { return !acceptsEmptyInput(*c); });
+  for (const DataType* c : rest) {
+    if (attempt(c)) return;
+  }
+  throw ConvertFail(ConvertFail::kNotDetected);
+}
+
+void Manager::loadStrict(tansy::InputStream& input, const DataType& type, std::u16string_view name,
+                         CommandListSink& sink) const {
+  if (sameFormat(type, *native_)) {
+    sink.take(readCommandList(input, ListReadMode::KeywordManager), *native_);
+  } else if (type.type_version == kAllFormatsVersion) {
+    detect(input, name, nullptr, sink);
+  } else {
+    const DataType* entry = entryFor(type);
+    convert(*native_, input, entry != nullptr ? *entry : type, sink);
+  }
+}
+
+std::string Manager::save(const CommandList& list, const DataType& type) const {
+  tansy::MemoryOutputStream native;
+  writeCommandList(list, native);
+  if (sameFormat(type, *native_)) return native.bytes();
+  ViewInputStream in(native.bytes());
+  ByteSink writer;
+  convert(type, in, *native_, writer);
+  return std::move(writer.bytes());
+}
+
+}  // namespace db_filter

@@ -1,0 +1,238 @@
+#include "keyword_manager/core/manager_document.h"
+
+#include <ctime>
+#include <utility>
+
+#include "utility/exception.h"
+#include "utility/file/file_replace.h"
+#include "utility/file/time_stamp.h"
+
+namespace {
+
+std::u16string quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
+
+// The completion texts close an ASCII "(" with ")", the failure texts a
+// full-width "（" with the same ASCII ")".
+std::u16string loadedText(const std::u16string& path, const std::u16string& date) {
+  return quoted(path) + u" の読み込みが完了しました。(" + date + u")";
+}
+std::u16string loadFailedText(const std::u16string& path, const std::u16string& error) {
+  return quoted(path) + u" の読み込みに失敗しました。（" + error + u")";
+}
+std::u16string savedText(const std::u16string& path, const std::u16string& date) {
+  return quoted(path) + u" の保存が完了しました。(" + date + u")";
+}
+std::u16string saveFailedText(const std::u16string& path, const std::u16string& error) {
+  return quoted(path) + u" の書き込みに失敗しました。（" + error + u")";
+}
+std::u16string stdoutWrittenText(const std::u16string& date) {
+  return u"標準出力へのデータ出力が完了しました。(" + date + u")";
+}
+std::u16string stdoutFailedText(const std::u16string& error) {
+  return u"標準出力へのデータの書き込みに失敗しました。（" + error + u")";
+}
+
+}  // namespace
+
+std::u16string localDateText() {
+  const std::time_t now = std::time(nullptr);
+  // The window thread is the program's only thread.
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) return tansy::dateTimeText(tansy::toDateTime(tansy::currentTimeStamp()));
+  tansy::DateTime time;
+  time.year = local->tm_year + 1900;
+  time.month = local->tm_mon + 1;
+  time.day = local->tm_mday;
+  time.hour = local->tm_hour;
+  time.minute = local->tm_min;
+  time.second = local->tm_sec;
+  return tansy::dateTimeText(time);
+}
+
+std::u16string currentErrorText() {
+  try {
+    throw;
+  } catch (const tansy::Exception& e) {
+    return e.message();
+  } catch (...) {
+    return tansy::Exception(tansy::ErrorKind::Other, u"").message();
+  }
+}
+
+ManagerDocument::ManagerDocument(const db_filter::Manager& filters, FileHistory& history, DocumentView& view,
+                                 EntryMaker makeEntry, DateText dateText)
+    : filters_(filters),
+      history_(history),
+      view_(view),
+      makeEntry_(makeEntry ? std::move(makeEntry)
+                           : EntryMaker([](const std::u16string& path) -> std::unique_ptr<tansy::FileEntry> {
+                               return std::make_unique<tansy::PathEntry>(path);
+                             })),
+      dateText_(dateText ? std::move(dateText) : DateText(localDateText)) {}
+
+void ManagerDocument::startUp(std::u16string_view) {
+  autosave_ = AutosaveTarget{};
+  view_.fill();
+}
+
+void ManagerDocument::newDatabase() {
+  view_.commit();
+  view_.releaseRows();
+  database_.clear();
+  view_.fill();
+  currentPath_.clear();
+  currentType_ = nullptr;
+}
+
+void ManagerDocument::open() {
+  const auto& types = filters_.loadList();
+  FileDialogRequest request;
+  request.types = types;
+  // Without a current format of the list: the all-formats entry, its last.
+  request.selectedType = db_filter::Manager::indexOf(types, currentType_).value_or(types.size() - 1);
+  request.initialPath = currentPath_;
+  const std::optional<FileChoice> choice = view_.chooseFileToOpen(request);
+  if (!choice || choice->typeIndex >= types.size()) return;
+  loadStrict(choice->path, *types[choice->typeIndex]);
+}
+
+void ManagerDocument::save() {
+  if (!currentPath_.empty() && currentType_ != nullptr) {
+    saveToFile(currentPath_, *currentType_);
+  } else {
+    saveAs();
+  }
+}
+
+void ManagerDocument::saveAs() {
+  const auto& types = filters_.saveList();
+  FileDialogRequest request;
+  request.types = types;
+  request.selectedType = db_filter::Manager::indexOf(types, currentType_)
+                             .value_or(db_filter::Manager::indexOf(types, &filters_.native()).value_or(0));
+  request.initialPath = currentPath_;
+  const std::optional<FileChoice> choice = view_.chooseFileToSave(request);
+  if (!choice || choice->typeIndex >= types.size()) return;
+  saveToFile(choice->path, *types[choice->typeIndex]);
+}
+
+void ManagerDocument::openRecent(std::size_t i) {
+  const FileHistoryItem* item = history_.menuItem(i);
+  if (item == nullptr) return;
+  // The history changes while the file loads.
+  const FileHistoryItem chosen = *item;
+  const db_filter::DataType* preferred =
+      db_filter::Manager::find(filters_.loadList(), chosen.type_version, chosen.type_name);
+  loadWithDetection(chosen.path, preferred);
+}
+
+bool ManagerDocument::loadStrict(const std::u16string& path, const db_filter::DataType& type) {
+  return load(path, [this, &type](tansy::InputStream& in, std::u16string_view name, db_filter::CommandListSink& sink) {
+    filters_.loadStrict(in, type, name, sink);
+  });
+}
+
+bool ManagerDocument::loadWithDetection(const std::u16string& path, const db_filter::DataType* preferred) {
+  return load(path, [this, preferred](tansy::InputStream& in, std::u16string_view name,
+                                      db_filter::CommandListSink& sink) {
+    filters_.loadWithDetection(in, preferred, name, sink);
+  });
+}
+
+bool ManagerDocument::load(const std::u16string& path, const Loader& loader) {
+  view_.commit();
+  try {
+    db_filter::CommandListSink sink;
+    {
+      const std::unique_ptr<tansy::FileEntry> entry = makeEntry_(path);
+      const std::unique_ptr<tansy::InputStream> in = entry->openForRead();
+      loader(*in, db_filter::patternName(path), sink);
+    }
+    CommandStore fresh = CommandStore::fromList(std::move(sink.list()));
+    // The rows name commands of the old database: they go before it does.
+    view_.releaseRows();
+    database_ = std::move(fresh);
+    // A format that cannot be written back is no format to save in; a
+    // tolerant reading of the native format is saved as the native format.
+    currentType_ = filters_.savableAs(sink.loaded());
+    currentPath_ = path;
+    view_.fill();
+    addToHistory();
+    view_.showStatus(loadedText(path, dateText_()));
+    return true;
+  } catch (...) {
+    view_.showFailure(loadFailedText(path, currentErrorText()));
+    return false;
+  }
+}
+
+bool ManagerDocument::saveToFile(const std::u16string& path, const db_filter::DataType& type) {
+  view_.commit();
+  try {
+    const std::string bytes = filters_.save(database_.toList(), type);
+    tansy::replaceFileContent(*makeEntry_(path), bytes);
+    currentPath_ = path;
+    currentType_ = &type;
+    addToHistory();
+    view_.showStatus(savedText(path, dateText_()));
+    return true;
+  } catch (...) {
+    view_.showFailure(saveFailedText(path, currentErrorText()));
+    return false;
+  }
+}
+
+bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tansy::OutputStream& out) {
+  view_.commit();
+  try {
+    const std::string bytes = filters_.save(database_.toList(), type);
+    out.write(bytes.data(), bytes.size());
+    out.flush();
+    currentType_ = &type;
+    view_.showStatus(stdoutWrittenText(dateText_()));
+    return true;
+  } catch (...) {
+    view_.showFailure(stdoutFailedText(currentErrorText()));
+    return false;
+  }
+}
+
+void ManagerDocument::runAutosave(const std::function<std::unique_ptr<tansy::OutputStream>()>& standardOutput) {
+  if (!autosave_.armed || autosave_.type == nullptr) return;
+  if (autosave_.toStandardOutput) {
+    std::unique_ptr<tansy::OutputStream> out;
+    try {
+      out = standardOutput();
+    } catch (...) {
+      view_.showFailure(stdoutFailedText(currentErrorText()));
+      return;
+    }
+    if (out) saveToStandardOutput(*autosave_.type, *out);
+  } else {
+    saveToFile(autosave_.path, *autosave_.type);
+  }
+}
+
+void ManagerDocument::addToHistory() {
+  FileHistoryItem item;
+  item.path = currentPath_;
+  if (currentType_ != nullptr) {
+    item.type_version = currentType_->type_version;
+    item.type_name = currentType_->type_name;
+  }
+  history_.add(std::move(item));
+  view_.recentFilesChanged();
+}
+
+std::u16string ManagerDocument::dialogFilterText(const std::vector<const db_filter::DataType*>& types) {
+  std::u16string text;
+  for (const db_filter::DataType* type : types) {
+    const std::u16string patterns = db_filter::joinedPatterns(*type);
+    text += type->type_name + u"(" + patterns + u")";
+    text += u'\0';
+    text += patterns;
+    text += u'\0';
+  }
+  text += u'\0';
+  return text;
+}

@@ -1,0 +1,41 @@
+// Process entry of RuvoKeyEdit.exe.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <clocale>
+#include <string>
+
+#include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/core/main_form_info.h"
+#include "keyword_manager/manager_window.h"
+#include "utility/system/dynamic_library.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
+  // Case-insensitive comparison, lower-casing and the multibyte conversions
+  // depend on the C runtime's locale.
+  std::setlocale(LC_ALL, "japanese");
+  // Before any library is loaded: a library planted in the current folder
+  // must never stand in for a filter's dependency.
+  tansy::dynamic_library::restrictSearchPath();
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES | ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+
+  int code = 0;
+  try {
+    // The settings file is not read or written yet: the defaults serve.
+    SettingsStore settings;
+    const std::u16string line = commandLine != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(commandLine))
+                                                       : std::u16string();
+    code = runKeywordManager(instance, showCommand, line, db_filter::FiltersInitalizer::programFolder(), settings);
+  } catch (...) {
+    // Nothing may unwind out of the entry point; the window reports what it
+    // can itself.
+    code = 0;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return code;
+}

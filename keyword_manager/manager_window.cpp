@@ -1,0 +1,368 @@
+// The frame's creation, commands, recent-files menu, drop and close. The
+// client area is CommandEditView's.
+#include "keyword_manager/manager_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "keyword_manager/about_dialog.h"
+#include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/filter_list_dialog.h"
+#include "keyword_manager/resources/resource.h"
+#include "utility/file/path.h"
+#include "utility/stream/std_stream.h"
+#include "winui/text.h"
+
+namespace {
+
+// Position of the recent-files submenu in the file menu.
+constexpr int kRecentFilesPosition = 6;
+const std::vector<int> kToolbarButtons = {ID_FILE_OPEN, ID_FILE_SAVE, winui::FrameBars::kSeparator, ID_ITEM_NEW,
+                                          ID_ITEM_DELETE, winui::FrameBars::kSeparator, ID_APP_ABOUT};
+
+}  // namespace
+
+std::optional<FileChoice> WindowServices::chooseFile(winui::FileDialogKind kind, HWND owner,
+                                                     const FileDialogRequest& request) {
+  const std::optional<winui::FileDialogAnswer> answer =
+      winui::runFileDialog(kind, owner, ManagerDocument::dialogFilterText(request.types), request.selectedType,
+                           request.initialPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  if (!answer) return std::nullopt;
+  return FileChoice{answer->path, answer->filter};
+}
+
+void WindowServices::showBox(HWND owner, const std::u16string& text) {
+  MessageBoxW(owner, winui::wide(text), L"", MB_OK);
+}
+
+ManagerWindow::BusyScope::~BusyScope() {
+  if (--window_.busy_ == 0 && window_.closePending_ && window_.hwnd() != nullptr) {
+    window_.closePending_ = false;
+    PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
+  }
+}
+
+ManagerWindow::ManagerWindow(winui::MessageLoop& loop, HINSTANCE instance, const std::u16string& filtersFolder,
+                             SettingsStore& settingsStore, std::unique_ptr<WindowServices> services)
+    : loop_(loop),
+      instance_(instance),
+      settingsStore_(settingsStore),
+      services_(services ? std::move(services) : std::make_unique<WindowServices>()),
+      filters_(db_filter::FiltersInitalizer(filtersFolder).interfaces()),
+      document_(filters_, settings_.history, *this),
+      view_(document_.database()) {}
+
+ManagerWindow::~ManagerWindow() {
+  if (registered_) loop_.removeMessageFilter(this);
+  // While the handlers still exist (see winui::Window).
+  destroy();
+  if (icon_ != nullptr) DestroyIcon(icon_);
+}
+
+bool ManagerWindow::create() {
+  try {
+    settingsStore_.read(settings_);
+  } catch (...) {
+    // The settings reader reports its own failures; the defaults stay.
+  }
+  icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
+                                        LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
+  const std::u16string title = winui::loadString(instance_, IDR_MAINFRAME);
+  const MainFormInfo& form = settings_.form;
+  // 0x80000000 is CW_USEDEFAULT: the system chooses the size.
+  return winui::Window::create(instance_, kClassName, winui::wide(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               0, CW_USEDEFAULT, CW_USEDEFAULT, form.width, form.height, nullptr,
+                               LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME)), icon_) != nullptr;
+}
+
+void ManagerWindow::show(int showCommand, std::u16string_view commandLine) {
+  ShowWindow(hwnd(), showCommand);
+  UpdateWindow(hwnd());
+  BusyScope busy(*this);
+  try {
+    document_.startUp(commandLine);
+  } catch (...) {
+    showFailure(currentErrorText());
+  }
+}
+
+bool ManagerWindow::onCreate() {
+  if (!bars_.create(hwnd(), instance_, IDR_MAINFRAME, kToolbarButtons, winui::loadString(instance_, IDS_IDLE_MESSAGE))) {
+    return false;
+  }
+  if (!view_.create(instance_, hwnd())) return false;
+  const MainFormInfo& form = settings_.form;
+  view_.setColumnWidths({form.keywordColumn, form.pathColumn, form.argsColumn, form.commentColumn});
+  ShowWindow(view_.hwnd(), SW_SHOW);
+  accelerators_ = LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  bars_.showToolbar(form.showToolBar);
+  bars_.showStatusBar(form.showStatusBar);
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR, MF_BYCOMMAND | (form.showToolBar ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_STATUS_BAR,
+                MF_BYCOMMAND | (form.showStatusBar ? MF_CHECKED : MF_UNCHECKED));
+  rebuildRecentFilesMenu();
+  DragAcceptFiles(hwnd(), TRUE);
+  loop_.addMessageFilter(this);
+  registered_ = true;
+  layout();
+  return true;
+}
+
+bool ManagerWindow::preTranslateMessage(MSG& msg) {
+  if (hwnd() == nullptr) return false;
+  if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
+  if (accelerators_ != nullptr && TranslateAcceleratorW(hwnd(), accelerators_, &msg)) return true;
+  return view_.preTranslateMessage(msg);
+}
+
+bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (bars_.onMessage(message, wParam, lParam, result)) return true;
+  switch (message) {
+    case WM_CREATE:
+      result = onCreate() ? 0 : -1;
+      return true;
+    case WM_SIZE:
+      layout();
+      return true;
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam));
+      return true;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return true;
+    case WM_SETFOCUS:
+      if (view_.list() != nullptr) SetFocus(view_.list());
+      return true;
+    case WM_CLOSE:
+      onClose();
+      return true;
+    case WM_QUERYENDSESSION:
+      result = TRUE;
+      return true;
+    case WM_ENDSESSION:
+      if (wParam) onClose();
+      return true;
+    case WM_DESTROY:
+      if (registered_) loop_.removeMessageFilter(this);
+      registered_ = false;
+      // Every normal run ends with 1.
+      PostQuitMessage(1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ManagerWindow::layout() {
+  if (view_.hwnd() == nullptr) return;
+  const RECT area = bars_.layout();
+  MoveWindow(view_.hwnd(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+}
+
+void ManagerWindow::onCommand(WORD id) {
+  // A command that arrives through a modal loop of another one.
+  if (busy_ > 0 || closing_) return;
+  BusyScope busy(*this);
+  try {
+    runCommand(id);
+  } catch (...) {
+    showFailure(currentErrorText());
+  }
+}
+
+void ManagerWindow::runCommand(WORD id) {
+  switch (id) {
+    case ID_FILE_NEW:
+      document_.newDatabase();
+      return;
+    case ID_FILE_OPEN:
+      document_.open();
+      return;
+    case ID_FILE_SAVE:
+      document_.save();
+      return;
+    case ID_FILE_SAVE_AS:
+      document_.saveAs();
+      return;
+    case ID_APP_EXIT:
+      PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+      return;
+    case ID_ITEM_NEW:
+      view_.editor().newCommand();
+      return;
+    case ID_ITEM_DELETE:
+      view_.editor().deleteSelected();
+      return;
+    case ID_VIEW_TOOLBAR:
+      toggleToolbar();
+      return;
+    case ID_VIEW_STATUS_BAR:
+      toggleStatusBar();
+      return;
+    case ID_VIEW_FILTERS: {
+      FilterListDialog dialog(filters_);
+      dialog.runModal(instance_, IDD_FILTER_LIST, hwnd());
+      return;
+    }
+    case ID_APP_ABOUT: {
+      AboutDialog dialog;
+      dialog.runModal(instance_, IDD_ABOUTBOX, hwnd());
+      return;
+    }
+    default:
+      if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
+        document_.openRecent(id - ID_FILE_MRU_FIRST);
+      }
+      return;
+  }
+}
+
+void ManagerWindow::toggleToolbar() {
+  const bool show = !bars_.toolbarShown();
+  bars_.showToolbar(show);
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+  layout();
+}
+
+void ManagerWindow::toggleStatusBar() {
+  const bool show = !bars_.statusBarShown();
+  bars_.showStatusBar(show);
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+  layout();
+}
+
+void ManagerWindow::onDropFiles(HDROP drop) {
+  std::u16string path;
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  if (length > 0 && length < winui::kFileDialogBuffer) {
+    std::vector<wchar_t> buffer(length + 1, L'\0');
+    if (DragQueryFileW(drop, 0, buffer.data(), length + 1) > 0) path = winui::fromWide(buffer.data());
+  }
+  DragFinish(drop);
+  if (path.empty() || busy_ > 0 || closing_) return;
+  BusyScope busy(*this);
+  try {
+    // Loading commits the row being edited first.
+    document_.loadWithDetection(tansy::normalizePath(path), nullptr);
+  } catch (...) {
+    showFailure(currentErrorText());
+  }
+}
+
+void ManagerWindow::collectFormInfo() {
+  MainFormInfo& form = settings_.form;
+  form.showToolBar = bars_.toolbarShown();
+  form.showStatusBar = bars_.statusBarShown();
+  RECT rect{};
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  // A minimised window's rectangle is the icon's; the size it comes back
+  // with is the normal one.
+  if (IsIconic(hwnd()) && GetWindowPlacement(hwnd(), &placement)) {
+    rect = placement.rcNormalPosition;
+  } else {
+    GetWindowRect(hwnd(), &rect);
+  }
+  form.width = rect.right - rect.left;
+  form.height = rect.bottom - rect.top;
+  const std::array<int, 4> widths = view_.columnWidths();
+  form.keywordColumn = widths[0];
+  form.pathColumn = widths[1];
+  form.argsColumn = widths[2];
+  form.commentColumn = widths[3];
+}
+
+void ManagerWindow::onClose() {
+  if (closing_) return;
+  if (busy_ > 0) {
+    closePending_ = true;
+    return;
+  }
+  closing_ = true;
+  {
+    BusyScope busy(*this);
+    try {
+      view_.editor().commit();
+      collectFormInfo();
+      view_.editor().releaseRows();
+      ShowWindow(hwnd(), SW_HIDE);
+      document_.runAutosave([]() -> std::unique_ptr<tansy::OutputStream> {
+        return std::make_unique<tansy::StdOutputStream>();
+      });
+      settingsStore_.write(settings_);
+    } catch (...) {
+      // The window goes all the same; nothing is shown.
+    }
+  }
+  closePending_ = false;
+  DestroyWindow(hwnd());
+}
+
+HMENU ManagerWindow::recentFilesMenu() const {
+  HMENU bar = GetMenu(hwnd());
+  HMENU file = bar != nullptr ? GetSubMenu(bar, 0) : nullptr;
+  return file != nullptr ? GetSubMenu(file, kRecentFilesPosition) : nullptr;
+}
+
+void ManagerWindow::rebuildRecentFilesMenu() {
+  HMENU menu = recentFilesMenu();
+  if (menu == nullptr) return;
+  const std::vector<RecentFileEntry> entries = settings_.history.menuEntries();
+  const int wanted = static_cast<int>(entries.size());
+  for (int count = GetMenuItemCount(menu); count > wanted; --count) RemoveMenu(menu, count - 1, MF_BYPOSITION);
+  for (int i = 0; i < wanted; ++i) {
+    const UINT flags = MF_BYPOSITION | MF_STRING | MF_ENABLED;
+    const wchar_t* text = winui::wide(entries[i].text);
+    if (i < GetMenuItemCount(menu)) {
+      ModifyMenuW(menu, static_cast<UINT>(i), flags, entries[i].command, text);
+    } else {
+      InsertMenuW(menu, static_cast<UINT>(i), flags, entries[i].command, text);
+    }
+  }
+  if (wanted == 0) {
+    InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, L"最近使ったファイルはありません。");
+  }
+}
+
+void ManagerWindow::commit() { view_.editor().commit(); }
+
+void ManagerWindow::releaseRows() { view_.editor().releaseRows(); }
+
+void ManagerWindow::fill() { view_.editor().fill(); }
+
+void ManagerWindow::showStatus(const std::u16string& text) { bars_.setStatus(text); }
+
+void ManagerWindow::showFailure(const std::u16string& text) {
+  services_->showBox(hwnd(), text);
+  bars_.setStatus(text);
+}
+
+void ManagerWindow::recentFilesChanged() { rebuildRecentFilesMenu(); }
+
+std::optional<FileChoice> ManagerWindow::chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request) {
+  HWND owner = GetActiveWindow();
+  std::optional<FileChoice> choice = services_->chooseFile(kind, owner != nullptr ? owner : hwnd(), request);
+  // Paths are kept with "/" inside the program.
+  if (choice) choice->path = tansy::normalizePath(choice->path);
+  return choice;
+}
+
+std::optional<FileChoice> ManagerWindow::chooseFileToOpen(const FileDialogRequest& request) {
+  return chooseFile(winui::FileDialogKind::open, request);
+}
+
+std::optional<FileChoice> ManagerWindow::chooseFileToSave(const FileDialogRequest& request) {
+  return chooseFile(winui::FileDialogKind::save, request);
+}
+
+int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view commandLine,
+                      const std::u16string& filtersFolder, SettingsStore& settingsStore) {
+  winui::MessageLoop loop;
+  ManagerWindow window(loop, instance, filtersFolder, settingsStore);
+  if (!window.create()) return 0;
+  window.show(showCommand, commandLine);
+  return loop.run();
+}

@@ -1,0 +1,131 @@
+// The keyword manager's main window: a frame with the menu 128, the toolbar
+// in a rebar, the status bar and the command view as its client. It owns
+// the database (through the document), the filter manager, the settings
+// record and the view for the life of the process, and runs every menu
+// command. What happens to files is ManagerDocument's; the frame shows it
+// (DocumentView).
+//
+// Re-entrancy: a message box or a file dialog runs a modal loop that keeps
+// delivering messages. While a command runs, a close request waits until it
+// has finished (the close sequence would destroy what the command still
+// uses), and other commands, drops and timers that arrive are ignored.
+#ifndef RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
+#define RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "keyword_manager/command_edit_view.h"
+#include "keyword_manager/core/main_form_info.h"
+#include "keyword_manager/core/manager.h"
+#include "keyword_manager/core/manager_document.h"
+#include "winui/file_dialog.h"
+#include "winui/frame_bars.h"
+#include "winui/message_loop.h"
+#include "winui/window.h"
+
+// What the window asks of the desktop; a test stands in for the modal
+// parts. The defaults are the common file dialogs and the message box.
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+  // The dialog with the request's formats as its type list; the chosen path
+  // as the dialog gives it.
+  virtual std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, HWND owner,
+                                               const FileDialogRequest& request);
+  // A box with one OK button and an empty caption.
+  virtual void showBox(HWND owner, const std::u16string& text);
+};
+
+class ManagerWindow : public winui::Window, public winui::MessageFilter, public DocumentView {
+ public:
+  static constexpr const wchar_t* kClassName = L"RuvoKeyEditFrame";
+
+  // Registers the filter libraries of filtersFolder. services: the real
+  // dialogs when null.
+  ManagerWindow(winui::MessageLoop& loop, HINSTANCE instance, const std::u16string& filtersFolder,
+                SettingsStore& settingsStore, std::unique_ptr<WindowServices> services = nullptr);
+  ~ManagerWindow() override;
+
+  // Reads the settings, then creates the frame at the system's position
+  // with the stored size. False when it cannot be created.
+  bool create();
+  // Shows the window, then runs the command-line step (which fills the
+  // list).
+  void show(int showCommand, std::u16string_view commandLine);
+
+  ManagerDocument& document() { return document_; }
+  CommandEditView& view() { return view_; }
+  const db_filter::Manager& filters() const { return filters_; }
+  ManagerSettings& settings() { return settings_; }
+  winui::FrameBars& bars() { return bars_; }
+  HMENU recentFilesMenu() const;
+
+  // winui::MessageFilter: the accelerators, then the view's keys.
+  bool preTranslateMessage(MSG& msg) override;
+
+  // DocumentView
+  void commit() override;
+  void releaseRows() override;
+  void fill() override;
+  void showStatus(const std::u16string& text) override;
+  void showFailure(const std::u16string& text) override;
+  void recentFilesChanged() override;
+  std::optional<FileChoice> chooseFileToOpen(const FileDialogRequest& request) override;
+  std::optional<FileChoice> chooseFileToSave(const FileDialogRequest& request) override;
+
+ protected:
+  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  // Counts the commands under way; the last one to finish delivers a close
+  // request that arrived meanwhile.
+  class BusyScope {
+   public:
+    explicit BusyScope(ManagerWindow& window) : window_(window) { ++window_.busy_; }
+    ~BusyScope();
+
+   private:
+    ManagerWindow& window_;
+  };
+
+  bool onCreate();
+  void onCommand(WORD id);
+  void runCommand(WORD id);
+  void onDropFiles(HDROP drop);
+  void onClose();
+  void layout();
+  void toggleToolbar();
+  void toggleStatusBar();
+  void collectFormInfo();
+  void rebuildRecentFilesMenu();
+  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request);
+
+  winui::MessageLoop& loop_;
+  HINSTANCE instance_;
+  SettingsStore& settingsStore_;
+  std::unique_ptr<WindowServices> services_;
+  db_filter::Manager filters_;
+  ManagerSettings settings_;
+  ManagerDocument document_;
+  CommandEditView view_;
+  winui::FrameBars bars_;
+  HACCEL accelerators_ = nullptr;
+  HICON icon_ = nullptr;
+  int busy_ = 0;
+  bool closePending_ = false;
+  bool closing_ = false;
+  bool registered_ = false;
+};
+
+// The process's whole run: the window, the command-line step, the message
+// loop. Returns the loop's exit code, or 0 when the window cannot be made.
+int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view commandLine,
+                      const std::u16string& filtersFolder, SettingsStore& settingsStore);
+
+#endif

@@ -1,0 +1,497 @@
+// The keyword manager's frame in-process, on a "DB_Filters" folder of its
+// own with the filter library, driven through window messages and read back
+// from its controls. The file dialogs and message boxes are stood in for,
+// except where a real box's modal loop is the point.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_db/command_list_reader.h"
+#include "command_db/command_list_writer.h"
+#include "keyword_manager/about_dialog.h"
+#include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/filter_list_dialog.h"
+#include "keyword_manager/manager_window.h"
+#include "keyword_manager/resources/resource.h"
+#include "tests/support/temp_dir.h"
+#include "utility/file/path.h"
+#include "utility/stream/memory_stream.h"
+#include "winui/list_view.h"
+#include "winui/text.h"
+
+namespace {
+
+using db_filter::DataType;
+
+struct FakeServices : WindowServices {
+  std::vector<FileDialogRequest> requests;
+  std::vector<winui::FileDialogKind> kinds;
+  std::optional<FileChoice> answer;
+  std::vector<std::u16string> boxes;
+  bool realBoxes = false;
+
+  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, HWND, const FileDialogRequest& request) override {
+    kinds.push_back(kind);
+    requests.push_back(request);
+    return answer;
+  }
+  void showBox(HWND owner, const std::u16string& text) override {
+    boxes.push_back(text);
+    if (realBoxes) WindowServices::showBox(owner, text);
+  }
+};
+
+struct RecordingSettings : SettingsStore {
+  ManagerSettings initial;
+  std::vector<ManagerSettings> written;
+  void read(ManagerSettings& settings) override { settings = initial; }
+  void write(const ManagerSettings& settings) override { written.push_back(settings); }
+};
+
+CommandList sampleList() {
+  CommandList list;
+  list.commands = {
+      {u"notepad", u"C:/Windows/notepad.exe", u"", u"エディタ"},
+      {u"メモ", u"C:/Tools/memo.exe", u"-n", u""},
+      {u"Calc", u"C:/Windows/calc.exe", u"", u"電卓"},
+      {u"web", u"https://example.com/", u"", u""},
+  };
+  list.history = {{u"no", 0, 1000000000u}, {u"メ", 1, 1000000200u}, {u"c", 2, 1000000300u}};
+  return list;
+}
+
+std::string nativeBytes(const CommandList& list) {
+  tansy::MemoryOutputStream out;
+  writeCommandList(list, out);
+  return out.bytes();
+}
+
+CommandList readNative(const std::string& bytes) {
+  tansy::MemoryInputStream in(bytes);
+  return readCommandList(in, ListReadMode::KeywordManager);
+}
+
+// The first visible dialog-class window (a message box) of a thread.
+BOOL CALLBACK findDialogBox(HWND w, LPARAM found) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  if (std::wstring(name) == L"#32770" && IsWindowVisible(w)) {
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+class ManagerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    filters = dir.file(u"DB_Filters");
+    CreateDirectoryW(winui::wide(filters), nullptr);
+    CopyFileW(winui::wide(tansy::backslashPath(tansy::normalizePath(KM_LINTEL_PATH))),
+              winui::wide(tansy::backslashPath(filters + u"/Lintel.dll")), FALSE);
+    dbPath = dir.writeFile(u"DB.ruvo_bin_10", nativeBytes(sampleList()));
+  }
+  void TearDown() override {
+    window.reset();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  void start(const std::u16string& filterFolder) {
+    auto fake = std::make_unique<FakeServices>();
+    services = fake.get();
+    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filterFolder, settings, std::move(fake));
+    ASSERT_TRUE(window->create());
+    window->show(SW_SHOWNORMAL, u"");
+    hwnd = window->hwnd();
+    list = window->view().list();
+  }
+  void start() { start(filters); }
+
+  void command(WORD id) { SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  // A key-down as the loop hands it over: filters first, then dispatch.
+  void pressKey(HWND target, WPARAM key) {
+    MSG msg{};
+    msg.hwnd = target;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    msg.lParam = 1;
+    loop.dispatch(msg);
+  }
+  void selectRow(int row) {
+    winui::list_view::clearSelection(list);
+    winui::list_view::select(list, static_cast<std::size_t>(row), true);
+  }
+  void clickColumn(int column) {
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = IDC_COMMAND_LIST;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageW(window->view().hwnd(), WM_NOTIFY, IDC_COMMAND_LIST, reinterpret_cast<LPARAM>(&click));
+  }
+  void type(int editId, const std::u16string& text) {
+    SetWindowTextW(GetDlgItem(window->view().hwnd(), editId), winui::wide(text));
+  }
+  std::u16string editText(int editId) const { return winui::windowText(GetDlgItem(window->view().hwnd(), editId)); }
+  int rowCount() const { return ListView_GetItemCount(list); }
+  std::u16string cell(int row, int column) const { return winui::list_view::cellText(list, row, column); }
+  std::vector<std::u16string> keywords() const {
+    std::vector<std::u16string> out;
+    for (int row = 0; row < rowCount(); ++row) out.push_back(cell(row, 0));
+    return out;
+  }
+  std::u16string status() const { return window->bars().status(); }
+  const DataType* typeNamed(const char16_t* name) const {
+    for (const DataType* t : window->filters().loadList()) {
+      if (t->type_name == name) return t;
+    }
+    return nullptr;
+  }
+  std::size_t saveIndexOf(const DataType* type) const {
+    return db_filter::Manager::indexOf(window->filters().saveList(), type).value();
+  }
+  std::vector<std::u16string> recentMenuTexts() const {
+    HMENU menu = window->recentFilesMenu();
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t buffer[512] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), buffer, 512, MF_BYPOSITION);
+      texts.push_back(winui::fromWide(buffer));
+    }
+    return texts;
+  }
+  // Posted messages (a close request, the quit message) until the queue is
+  // empty; true when the quit message came.
+  bool pumpUntilQuit(int& code) {
+    MSG msg;
+    for (int rounds = 0; rounds < 1000; ++rounds) {
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+          code = static_cast<int>(msg.wParam);
+          return true;
+        }
+        loop.dispatch(msg);
+      }
+      Sleep(5);
+    }
+    return false;
+  }
+
+  test_support::TempDir dir;
+  std::u16string filters;
+  std::u16string dbPath;
+  winui::MessageLoop loop;
+  RecordingSettings settings;
+  FakeServices* services = nullptr;
+  std::unique_ptr<ManagerWindow> window;
+  HWND hwnd = nullptr;
+  HWND list = nullptr;
+};
+
+TEST_F(ManagerWindowTest, StartsWithAndWithoutFilterLibraries) {
+  start(dir.file(u"missing"));
+  EXPECT_EQ(u"RuvoKeyEdit", winui::windowText(hwnd));
+  EXPECT_EQ(u"Ready", status());
+  EXPECT_EQ(2u, window->filters().loadList().size());
+  EXPECT_EQ(0, rowCount());
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window->view().hwnd(), IDC_KEYWORD_EDIT)));
+  EXPECT_EQ(std::vector<std::u16string>{u"最近使ったファイルはありません。"}, recentMenuTexts());
+  EXPECT_TRUE(IsWindowVisible(window->bars().toolbar()));
+  EXPECT_TRUE(IsWindowVisible(window->bars().statusBar()));
+  EXPECT_EQ(MF_CHECKED, GetMenuState(GetMenu(hwnd), ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+  window.reset();
+
+  start();
+  EXPECT_EQ(6u, window->filters().loadList().size());
+  EXPECT_EQ(4u, window->filters().saveList().size());
+  EXPECT_EQ(128, ListView_GetColumnWidth(list, 0) > 0 ? 128 : 0);
+}
+
+TEST_F(ManagerWindowTest, OpensAVersion10FileAndEditsARowCommittedByMovingTheSelection) {
+  start();
+  services->answer = FileChoice{tansy::backslashPath(dbPath), 4};  // ver 1.0 in the load list
+  command(ID_FILE_OPEN);
+  ASSERT_EQ(1u, services->requests.size());
+  EXPECT_EQ(winui::FileDialogKind::open, services->kinds[0]);
+  EXPECT_EQ(5u, services->requests[0].selectedType) << "the all-formats entry without a file";
+  ASSERT_EQ(4, rowCount());
+  EXPECT_EQ(0u, status().find(u"\"" + dbPath + u"\" の読み込みが完了しました。("));
+  // The file's order: as written, in command order.
+  EXPECT_EQ((std::vector<std::u16string>{u"Calc", u"notepad", u"web", u"メモ"}), keywords());
+  EXPECT_EQ(u"C:/Windows/calc.exe", cell(0, 1));
+
+  selectRow(1);
+  EXPECT_EQ(u"notepad", editText(IDC_KEYWORD_EDIT));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window->view().hwnd(), IDC_KEYWORD_EDIT)));
+  type(IDC_KEYWORD_EDIT, u"エディタ");
+  type(IDC_COMMENT_EDIT, u"メモ帳");
+  EXPECT_EQ(u"notepad", cell(1, 0)) << "written while typing";
+  selectRow(3);
+  EXPECT_EQ(u"エディタ", cell(1, 0));
+  EXPECT_EQ(u"メモ帳", cell(1, 3));
+  EXPECT_EQ(u"メモ", editText(IDC_KEYWORD_EDIT));
+  EXPECT_TRUE(window->document().database().historyInOrder());
+
+  // Two rows: the fields go empty and disabled.
+  winui::list_view::select(list, 0, false);
+  EXPECT_EQ(u"", editText(IDC_KEYWORD_EDIT));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window->view().hwnd(), IDC_KEYWORD_EDIT)));
+}
+
+TEST_F(ManagerWindowTest, InsertAndDeleteKeysAddAndRemoveCommands) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  pressKey(list, VK_INSERT);
+  pressKey(list, VK_INSERT);
+  ASSERT_EQ(6, rowCount());
+  EXPECT_EQ(u"新規コマンド", cell(4, 0));
+  EXPECT_EQ(u"新規コマンド", cell(5, 0));
+  EXPECT_EQ(u"新規コマンド", editText(IDC_KEYWORD_EDIT));
+  EXPECT_EQ(6u, window->document().database().size());
+
+  selectRow(0);
+  winui::list_view::select(list, 1, false);
+  winui::list_view::select(list, 2, false);
+  pressKey(list, VK_DELETE);
+  EXPECT_EQ((std::vector<std::u16string>{u"メモ", u"新規コマンド", u"新規コマンド"}), keywords());
+  EXPECT_EQ(3u, window->document().database().size());
+  EXPECT_EQ(1u, window->document().database().history().size());
+  // The menu's commands do the same.
+  selectRow(0);
+  command(ID_ITEM_DELETE);
+  command(ID_ITEM_NEW);
+  EXPECT_EQ(3, rowCount());
+}
+
+TEST_F(ManagerWindowTest, SortingAColumnNeverReordersTheDatabase) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  const CommandList before = window->document().database().toList();
+  clickColumn(0);
+  EXPECT_EQ((std::vector<std::u16string>{u"メモ", u"web", u"notepad", u"Calc"}), keywords());
+  clickColumn(0);
+  EXPECT_EQ((std::vector<std::u16string>{u"Calc", u"notepad", u"web", u"メモ"}), keywords());
+  clickColumn(2);
+  EXPECT_EQ(u"-n", cell(3, 2));
+  EXPECT_EQ(before.commands, window->document().database().toList().commands);
+}
+
+TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  const DataType* xml = typeNamed(u"Ruvo ver 0.2 XMLファイル");
+  ASSERT_NE(nullptr, xml);
+  const std::u16string xmlPath = dir.file(u"exported.xml");
+  services->answer = FileChoice{tansy::backslashPath(xmlPath), saveIndexOf(xml)};
+  command(ID_FILE_SAVE_AS);
+  ASSERT_EQ(1u, services->requests.size());
+  EXPECT_EQ(winui::FileDialogKind::save, services->kinds[0]);
+  EXPECT_EQ(saveIndexOf(&window->filters().native()), services->requests[0].selectedType);
+  EXPECT_EQ(dbPath, services->requests[0].initialPath);
+  EXPECT_EQ(0u, status().find(u"\"" + xmlPath + u"\" の保存が完了しました。("));
+  EXPECT_EQ(xmlPath, window->document().currentPath());
+
+  command(ID_FILE_NEW);
+  EXPECT_EQ(0, rowCount());
+  services->answer = FileChoice{tansy::backslashPath(xmlPath), 5};  // all formats
+  command(ID_FILE_OPEN);
+  EXPECT_EQ(xml, window->document().currentType());
+  const CommandList back = window->document().database().toList();
+  const CommandList original = readNative(nativeBytes(sampleList()));
+  EXPECT_EQ(original.commands, back.commands);
+  ASSERT_EQ(original.history.size(), back.history.size());
+  for (std::size_t i = 0; i < back.history.size(); ++i) {
+    EXPECT_EQ(original.history[i].text, back.history[i].text);
+    EXPECT_EQ(original.history[i].time, back.history[i].time);
+    EXPECT_EQ(original.commands[original.history[i].command], back.commands[back.history[i].command]);
+  }
+}
+
+TEST_F(ManagerWindowTest, RecentFilesMenuListsNewestFirstAndReopens) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  const std::u16string copy = dir.writeFile(u"copy.ruvo_bin_10", nativeBytes(sampleList()));
+  ASSERT_TRUE(window->document().loadStrict(copy, window->filters().native()));
+  EXPECT_EQ((std::vector<std::u16string>{copy + u"(&0)", dbPath + u"(&1)"}), recentMenuTexts());
+  EXPECT_EQ(UINT{ID_FILE_MRU_FIRST}, GetMenuItemID(window->recentFilesMenu(), 0));
+
+  command(ID_FILE_MRU_FIRST + 1);
+  EXPECT_EQ(dbPath, window->document().currentPath());
+  EXPECT_EQ((std::vector<std::u16string>{dbPath + u"(&0)", copy + u"(&1)"}), recentMenuTexts());
+  command(ID_FILE_NEW);
+  EXPECT_EQ(2u, recentMenuTexts().size()) << "a new database leaves the recent files";
+}
+
+TEST_F(ManagerWindowTest, ADroppedFileIsLoadedWithDetection) {
+  start();
+  const std::u16string dropped = tansy::backslashPath(dbPath);
+  const std::size_t bytes = sizeof(DROPFILES) + (dropped.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::copy(dropped.begin(), dropped.end(), reinterpret_cast<wchar_t*>(header + 1));
+  GlobalUnlock(memory);
+  SendMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  EXPECT_EQ(4, rowCount());
+  EXPECT_EQ(dbPath, window->document().currentPath());
+  // Read through the repairing reader, saved back as the native format.
+  EXPECT_EQ(&window->filters().native(), window->document().currentType());
+}
+
+TEST_F(ManagerWindowTest, NewDatabaseEmptiesTheListAndTheDatabase) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  selectRow(0);
+  command(ID_FILE_NEW);
+  EXPECT_EQ(0, rowCount());
+  EXPECT_TRUE(window->document().database().empty());
+  EXPECT_TRUE(window->document().database().history().empty());
+  EXPECT_EQ(u"", window->document().currentPath());
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window->view().hwnd(), IDC_KEYWORD_EDIT)));
+  // Save now asks for a file.
+  command(ID_FILE_SAVE);
+  EXPECT_EQ(1u, services->requests.size());
+}
+
+TEST_F(ManagerWindowTest, BarsToggleAndCloseStoresTheWindowState) {
+  start();
+  command(ID_VIEW_TOOLBAR);
+  EXPECT_FALSE(IsWindowVisible(window->bars().rebar()));
+  EXPECT_EQ(0u, GetMenuState(GetMenu(hwnd), ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+  command(ID_VIEW_STATUS_BAR);
+  EXPECT_FALSE(IsWindowVisible(window->bars().statusBar()));
+  ListView_SetColumnWidth(list, 2, 77);
+  RECT normal{};
+  GetWindowRect(hwnd, &normal);
+  ShowWindow(hwnd, SW_MINIMIZE);
+
+  command(ID_APP_EXIT);
+  int code = 0;
+  ASSERT_TRUE(pumpUntilQuit(code));
+  EXPECT_EQ(1, code);
+  ASSERT_EQ(1u, settings.written.size());
+  const MainFormInfo& form = settings.written[0].form;
+  EXPECT_FALSE(form.showToolBar);
+  EXPECT_FALSE(form.showStatusBar);
+  EXPECT_EQ(77, form.argsColumn);
+  // Minimised: the size it comes back with, not the icon's.
+  EXPECT_EQ(normal.right - normal.left, form.width);
+  EXPECT_EQ(normal.bottom - normal.top, form.height);
+  EXPECT_EQ(nullptr, window->hwnd());
+}
+
+TEST_F(ManagerWindowTest, StoredStateIsAppliedAtCreation) {
+  settings.initial.form.width = 700;
+  settings.initial.form.height = 500;
+  settings.initial.form.keywordColumn = 90;
+  settings.initial.form.showStatusBar = false;
+  settings.initial.history.items = {{dbPath, 0x201, u""}};
+  start();
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(700, rect.right - rect.left);
+  EXPECT_EQ(500, rect.bottom - rect.top);
+  EXPECT_EQ(90, ListView_GetColumnWidth(list, 0));
+  EXPECT_FALSE(IsWindowVisible(window->bars().statusBar()));
+  EXPECT_EQ(std::vector<std::u16string>{dbPath + u"(&0)"}, recentMenuTexts());
+}
+
+// The string table's texts: the prompt in the status bar while a menu item
+// is highlighted, the tooltip for a toolbar button.
+TEST_F(ManagerWindowTest, MenuPromptsAndToolbarTooltips) {
+  start();
+  HWND bar = window->bars().statusBar();
+  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(ID_FILE_OPEN, MF_STRING), reinterpret_cast<LPARAM>(GetMenu(hwnd)));
+  EXPECT_TRUE(SendMessageW(bar, SB_ISSIMPLE, 0, 0));
+  EXPECT_EQ(u"ファイルからコマンドリストを読み込みます", window->bars().menuPrompt());
+  // A submenu has no prompt.
+  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(6, MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(hwnd)));
+  EXPECT_EQ(u"", window->bars().menuPrompt());
+  // The menu closes: back to the status text.
+  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_FALSE(SendMessageW(bar, SB_ISSIMPLE, 0, 0));
+  EXPECT_EQ(u"Ready", status());
+  wchar_t text[64] = {};
+  SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(u"Ready", winui::fromWide(text));
+
+  NMTTDISPINFOW tip{};
+  tip.hdr.code = TTN_GETDISPINFOW;
+  tip.hdr.idFrom = ID_FILE_SAVE;
+  SendMessageW(hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  ASSERT_NE(nullptr, tip.lpszText);
+  EXPECT_EQ(u"保存", winui::fromWide(tip.lpszText));
+}
+
+TEST_F(ManagerWindowTest, AboutTextAndFilterRows) {
+  // The program's own version resource (the test carries the program's).
+  EXPECT_EQ(u"RuvoKeyEdit Version 1.0.0.0", AboutDialog::aboutText());
+  start();
+  const auto& table = window->filters().interfaceTable();
+  ASSERT_EQ(7u, table.size());
+  // In interface order the library's upgrade from ver 0.1 comes after the
+  // three formats without a number.
+  const auto row = FilterListDialog::rowTexts(table[3]);
+  EXPECT_EQ(filters + u"/Lintel.dll", row[0]);
+  EXPECT_EQ(u"0", row[1]);
+  EXPECT_EQ(u"100", row[2]);
+  EXPECT_EQ(u"Ruvo コマンドデータベース ver 0.1", row[3]);
+  EXPECT_EQ(u"*.CmdDB;cmd_db", row[4]);
+  EXPECT_EQ(u"201", row[5]);
+  EXPECT_EQ(u"Ruvo コマンドデータベース ver 1.0", row[6]);
+  EXPECT_EQ(u"*.ruvo_bin_10", row[7]);
+}
+
+// A failure box's modal loop delivers a close request: the close waits for
+// the load to finish, then runs, and the window goes without a crash.
+TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
+  start();
+  services->realBoxes = true;
+  const std::u16string broken = dir.writeFile(u"broken.xml", "not xml at all \x81\xff");
+  services->answer = FileChoice{tansy::backslashPath(broken), 1};  // XML, strictly
+  const DWORD thread = GetCurrentThreadId();
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    // Wait for the box, ask the frame to close, then press OK.
+    for (int i = 0; i < 2000 && !closed; ++i) {
+      HWND box = nullptr;
+      EnumThreadWindows(thread, findDialogBox, reinterpret_cast<LPARAM>(&box));
+      if (box != nullptr) {
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        Sleep(100);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        closed = true;
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  command(ID_FILE_OPEN);
+  closer.join();
+  ASSERT_TRUE(closed);
+  EXPECT_NE(nullptr, window->hwnd()) << "the window went while its command ran";
+  ASSERT_EQ(1u, services->boxes.size());
+  EXPECT_EQ(0u, services->boxes[0].find(u"\"" + broken + u"\" の読み込みに失敗しました。（"));
+  int code = 0;
+  ASSERT_TRUE(pumpUntilQuit(code));
+  EXPECT_EQ(1, code);
+  EXPECT_EQ(1u, settings.written.size());
+}
+
+}  // namespace
