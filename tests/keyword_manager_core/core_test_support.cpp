@@ -10,18 +10,6 @@
 #include "utility/stream/memory_stream.h"
 #include "utility/system/dynamic_library.h"
 
-void PrintTo(const Command& command, std::ostream* os) {
-  *os << "{";
-  test_support::printUtf16(command.keyword, os);
-  *os << ", ";
-  test_support::printUtf16(command.path, os);
-  *os << ", ";
-  test_support::printUtf16(command.args, os);
-  *os << ", ";
-  test_support::printUtf16(command.comment, os);
-  *os << "}";
-}
-
 namespace km_test {
 
 std::u16string lintelPath() { return tansy::normalizePath(KM_LINTEL_PATH); }

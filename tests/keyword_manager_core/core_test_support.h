@@ -12,9 +12,6 @@
 #include "keyword_manager/core/command_store.h"
 #include "tests/support/temp_dir.h"
 
-// Failing checks show commands as their four fields.
-void PrintTo(const Command& command, std::ostream* os);
-
 namespace km_test {
 
 // The path of Lintel built beside the tests, and of a fake library (by its
