@@ -203,6 +203,15 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case kRelayout:
       relayout();
       return true;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header == nullptr || header->hwndFrom != list_ || header->code != LVN_GETDISPINFOW) {
+        return false;
+      }
+      auto& request = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+      if (request.mask & LVIF_IMAGE) request.iImage = rowIcon(request.iItem);
+      return true;
+    }
     case WM_GETMINMAXINFO:
       onMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return true;

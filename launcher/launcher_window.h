@@ -176,6 +176,9 @@ class LauncherWindow : public winui::Dialog,
   void clearRows();
   void addRow(std::size_t index, const ResultRow& row);
   void onTooltipText(NMTTDISPINFOW& info) const;
+  // The image of row for the list, put in place the first time the list
+  // asks for it; -1 for no row.
+  int rowIcon(int row);
   // A left-button press on the list: a row dragged out of it.
   void dragFromList(LPARAM point);
   // The path a row stands for (nullopt: none).
@@ -208,6 +211,8 @@ class LauncherWindow : public winui::Dialog,
   FrameMetrics frame_;
   std::size_t lastTextLength_ = 0;
   std::vector<ResultRow> rows_;
+  // Whether row i's image is in place yet (see rowIcon).
+  std::vector<bool> iconShown_;
   RowIconCache icons_;
   std::deque<std::u16string> droppedPaths_;
   // The add-command dialog is open: further drops wait in the queue.

@@ -92,6 +92,7 @@ void LauncherWindow::fillRows(std::vector<ResultRow> rows) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   clearRows();
   rows_ = std::move(rows);
+  iconShown_.assign(rows_.size(), false);
   for (std::size_t i = 0; i < rows_.size(); ++i) addRow(i, rows_[i]);
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list_, nullptr, TRUE);
@@ -118,17 +119,18 @@ void LauncherWindow::clearRows() {
 
 void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   const int position = static_cast<int>(index);
-  if (images_ != nullptr) {
-    if (ImageList_GetImageCount(images_) <= position) ImageList_SetImageCount(images_, position + 1);
-    HICON icon = row.iconPath.empty() ? nullptr : icons_.iconFor(row.iconPath);
-    ImageList_ReplaceIcon(images_, position, icon != nullptr ? icon : defaultIcon_);
+  if (images_ != nullptr && ImageList_GetImageCount(images_) <= position) {
+    ImageList_SetImageCount(images_, position + 1);
   }
 
+  // The row's icon (image i of row i) is put in place when the list first
+  // draws the row (rowIcon): asking the shell for the icons of a thousand
+  // rows, most of them never on the screen, would stall every keystroke.
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   item.iItem = position;
   item.pszText = const_cast<wchar_t*>(winui::wide(row.text));
-  item.iImage = position;
+  item.iImage = I_IMAGECALLBACK;
   item.lParam = static_cast<LPARAM>(row.item);
   const int inserted = ListView_InsertItem(list_, &item);
 
@@ -141,6 +143,17 @@ void LauncherWindow::addRow(std::size_t index, const ResultRow& row) {
   tool.lParam = static_cast<LPARAM>(row.item);
   ListView_GetItemRect(list_, inserted, &tool.rect, LVIR_BOUNDS);
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int LauncherWindow::rowIcon(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || images_ == nullptr) return -1;
+  if (!iconShown_[row]) {
+    iconShown_[row] = true;
+    const ResultRow& shown = rows_[row];
+    HICON icon = shown.iconPath.empty() ? nullptr : icons_.iconFor(shown.iconPath);
+    ImageList_ReplaceIcon(images_, row, icon != nullptr ? icon : defaultIcon_);
+  }
+  return row;
 }
 
 std::optional<std::u16string> LauncherWindow::rowPath(int row) const {

@@ -1,5 +1,7 @@
 #include "launcher/core/broken_copy.h"
 
+#include <string>
+
 namespace {
 
 std::u16string twoDigits(std::int32_t value) {
@@ -27,7 +29,15 @@ std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& t
 }
 
 std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now) {
-  const std::u16string copy = brokenCopyName(file.fullPath(), tansy::toDateTime(now));
+  const std::u16string name = brokenCopyName(file.fullPath(), tansy::toDateTime(now));
+  // Two damaged files kept within one second (a damaged file restored by
+  // hand and damaged again, say) get "-2", "-3"... rather than a failed
+  // save: an earlier copy is never overwritten.
+  std::u16string copy = name;
+  for (int number = 2; file.entryFor(copy)->exists(); ++number) {
+    copy = name + u"-";
+    for (char c : std::to_string(number)) copy += static_cast<char16_t>(c);
+  }
   file.copyTo(copy);
   return copy;
 }

@@ -15,8 +15,9 @@ constexpr std::u16string_view kBrokenSuffix = u".broken-";
 // path + ".broken-" + the time as "YYYYMMDD-HHMMSS" (UTC).
 std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& time);
 
-// Copies file to its broken-copy name for now and returns that name; an
-// existing copy of that name is never overwritten (the copy throws).
+// Copies file to its broken-copy name for now and returns that name. An
+// existing copy of that name is never overwritten: the name then gets "-2",
+// "-3" and so on.
 std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now);
 
 #endif

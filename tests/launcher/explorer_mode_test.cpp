@@ -103,6 +103,7 @@ class ExplorerModeTest : public ::testing::Test {
     SetFocus(window->edit());
   }
   void TearDown() override {
+    if (window && window->hwnd()) ShowWindow(window->hwnd(), SW_HIDE);
     window.reset();
     DestroyWindow(owner);
   }

@@ -65,6 +65,21 @@ TEST(SettingsFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
   }
 }
 
+// A file damaged twice within one second keeps both copies.
+TEST(SettingsFileTest, ASecondCopyInTheSameSecondGetsANumber) {
+  TempDir dir;
+  const std::u16string path = dir.file(u"Ruvo_Setting.xml");
+  for (const char* bytes : {"first damage", "second damage"}) {
+    dir.writeFile(u"Ruvo_Setting.xml", bytes);
+    SettingsFile file(path, [] { return kNow; });
+    AppSetting setting;
+    file.load(setting);
+    file.save(setting);
+  }
+  EXPECT_EQ(TempDir::readFile(path + u".broken-20231114-221320"), "first damage");
+  EXPECT_EQ(TempDir::readFile(path + u".broken-20231114-221320-2"), "second damage");
+}
+
 TEST(SettingsFileTest, NoFileAtStartMeansNothingToKeep) {
   TempDir dir;
   SettingsFile file(dir.file(u"Ruvo_Setting.xml"), [] { return kNow; });
