@@ -157,8 +157,14 @@ int wmain(int argc, wchar_t** argv) {
       double first = 0;
       while (now() - start < 60000) {
         const std::size_t rows = rowCount(ruvo.list());
-        if (rows > 0 && first == 0) first = now() - start;
-        if (rows >= kRowLimit) break;
+        if (rows > 0 && first == 0) {
+          UpdateWindow(ruvo.list());  // drawn, icons included
+          first = now() - start;
+        }
+        if (rows >= kRowLimit) {
+          UpdateWindow(ruvo.list());
+          break;
+        }
         Sleep(0);
       }
       const double complete = now() - start;

@@ -1,7 +1,7 @@
 // Whole-process figures of the real Ruvo.exe on a database of 100 000
 // commands: the time from the process start to its window being shown, and
-// the time from one change of the edit text to the list being filled (icons
-// included), over a fixed list of typed texts. Prints medians; run by
+// the time from one change of the edit text to the list being filled and
+// drawn (icons included), over a fixed list of typed texts. Prints medians; run by
 // scripts/bench-launcher under Wine.
 //   bench_ruvo_startup [starts] [rounds] [noLoadIcon_SuspendDisk: 0 or 1]
 #include <windows.h>
@@ -146,6 +146,9 @@ int wmain(int argc, wchar_t** argv) {
           for (std::size_t length = 1; length <= word.size(); ++length) {
             const double before = now();
             ruvo.type(word.substr(0, length));
+            // Until the rows are on the screen: their icons are put in
+            // place when they are drawn.
+            UpdateWindow(ruvo.list());
             perChange.push_back(now() - before);
           }
           ruvo.type(L"");
