@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "command_db/prefetch.h"
 #include "utility/exception.h"
 #include "utility/stream/input_stream.h"
 
@@ -138,7 +139,9 @@ void writePoolUnits(tansy::OutputStream& out, const std::vector<char16_t>& units
   });
 }
 
-void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout, const PoolSource& strings) {
+// The strings lie all over the heap, in an order known ahead: each is asked
+// for well before it is copied, so that many are on their way at once.
+void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout) {
   unsigned char buffer[64 * 1024];
   std::size_t used = 0;
   auto put = [&](std::u16string_view units) {
@@ -157,8 +160,11 @@ void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout, const Po
     }
   };
   static const char16_t kNul[1] = {u'\0'};
-  for (const std::uint32_t index : layout.distinct()) {
-    put(strings.at(index));
+  const std::vector<StringRef>& strings = layout.distinct();
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    if (i + kAhead < strings.size()) prefetch(strings[i + kAhead].data);
+    put(strings[i].view());
     put(std::u16string_view(kNul, 1));
   }
   if (used > 0) out.write(buffer, used);

@@ -27,7 +27,8 @@ std::vector<char16_t> readPoolUnits(tansy::InputStream& in, std::uint32_t count)
 void writeCommandRecords(tansy::OutputStream& out, const std::vector<CommandRecord>& records);
 void writeHistoryRecords(tansy::OutputStream& out, const std::vector<HistoryRecord>& records);
 void writePoolUnits(tansy::OutputStream& out, const std::vector<char16_t>& units);
-// The units of the pool that layout describes, taken from its strings.
-void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout, const PoolSource& strings);
+// The units of the pool that layout describes, taken from the strings it
+// was made of.
+void writePoolUnits(tansy::OutputStream& out, const PoolLayout& layout);
 
 #endif

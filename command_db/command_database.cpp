@@ -31,13 +31,24 @@ void CommandDatabase::adoptTables(DatabaseTables tables) {
   signaturesValid_ = false;
 }
 
-const std::vector<KeywordSignature>& CommandDatabase::keywordSignatures() const {
+// The first search after a load waits for this, so a large table is done on
+// several threads.
+const SignatureTable& CommandDatabase::keywordSignatures(const ThreadUse& threads) const {
   if (!signaturesValid_) {
+    const std::uint32_t count = commandCount();
     signatures_.clear();
-    signatures_.reserve(tables_.commands.size());
-    for (const auto& record : tables_.commands) {
-      signatures_.push_back(keywordSignature(tables_.commandPool.at(record.lowerKeyword)));
-    }
+    signatures_.resize(count);
+    const auto sign = [this](std::size_t, std::uint32_t begin, std::uint32_t end) {
+      for (std::uint32_t i = begin; i < end; ++i) {
+        const char16_t* const lower = tables_.commandPool.pointer(tables_.commands[i].lowerKeyword);
+        signatures_.set(i, pooledKeywordSignature(lower));
+      }
+    };
+    // A signature costs some three times what the scan spends on a keyword,
+    // so the parts may be smaller.
+    ThreadUse build = threads;
+    build.minItemsPerPart = std::max<std::uint32_t>(build.minItemsPerPart / 4, 1);
+    runParts(count, partCount(count, build), sign);
     signaturesValid_ = true;
   }
   return signatures_;
@@ -79,7 +90,7 @@ void CommandDatabase::addCommand(const Command& command) {
   const auto at = std::lower_bound(table.begin(), table.end(), record, recordLess);
   const auto position = static_cast<std::uint32_t>(at - table.begin());
   table.insert(at, record);
-  if (signaturesValid_) signatures_.insert(signatures_.begin() + position, keywordSignature(lower));
+  if (signaturesValid_) signatures_.insert(position, keywordSignature(lower));
   shiftHistoryIndices(position);
 }
 

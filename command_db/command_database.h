@@ -15,6 +15,7 @@
 
 #include "command_db/command.h"
 #include "command_db/keyword_signature.h"
+#include "command_db/parallel_parts.h"
 #include "command_db/string_pool.h"
 #include "utility/file/time_stamp.h"
 
@@ -52,8 +53,13 @@ class CommandDatabase {
   std::u16string_view commandString(std::uint32_t offset) const { return tables_.commandPool.at(offset); }
   // One per command, for the fuzzy search to skip keywords without reading
   // them. Computed at the first request after a load, not by the load itself,
-  // which stays a few block reads.
-  const std::vector<KeywordSignature>& keywordSignatures() const;
+  // which stays a few block reads, on as many threads as `threads` allows;
+  // the call returns when they are done. Without threads given, those of
+  // ThreadUse::machine(), which asks the system.
+  const SignatureTable& keywordSignatures(const ThreadUse& threads) const;
+  const SignatureTable& keywordSignatures() const {
+    return keywordSignatures(ThreadUse::machine());
+  }
 
   // Stores the command as given (no validation); a field is cut at an
   // embedded NUL, which the pool cannot hold.
@@ -94,7 +100,7 @@ class CommandDatabase {
   Clock clock_;
   DatabaseTables tables_;
   // A cache of keywordSignatures(); the database belongs to one thread.
-  mutable std::vector<KeywordSignature> signatures_;
+  mutable SignatureTable signatures_;
   mutable bool signaturesValid_ = true;
   PendingHistory pending_;
   tansy::TimeStamp lastTime_;

@@ -1,9 +1,9 @@
 #include "command_db/command_list_reader.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "command_db/block_io.h"
+#include "command_db/record_sort.h"
 #include "command_db/string_pool.h"
 #include "utility/exception.h"
 
@@ -68,10 +68,7 @@ void spendOnHistory(CopyBudget& budget, const std::vector<HistoryRecord>& histor
 
 // The sorted command records and, for each old index, its new index.
 std::vector<std::uint32_t> sortRecords(std::vector<CommandRecord>& records) {
-  std::vector<std::uint32_t> order(records.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return recordLess(records[a], records[b]); });
+  const std::vector<std::uint32_t> order = tableOrder(records);
   std::vector<CommandRecord> sorted(records.size());
   std::vector<std::uint32_t> newIndex(records.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) {
@@ -131,8 +128,7 @@ CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
   }
   bytesRead += 8 + std::uint64_t{12} * historyCount + std::uint64_t{2} * historyPoolLength;
   spendOnHistory(budget, history, historyPool, bytesRead);
-  std::stable_sort(history.begin(), history.end(),
-                   [](const HistoryRecord& a, const HistoryRecord& b) { return a.command < b.command; });
+  stableSortByIndex(history, commandCount, [](const HistoryRecord& h) { return h.command; });
 
   list.history.reserve(history.size());
   for (const auto& h : history) {

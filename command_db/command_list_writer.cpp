@@ -1,20 +1,42 @@
 #include "command_db/command_list_writer.h"
 
 #include <algorithm>
+#include <boost/numeric/conversion/cast.hpp>
+#include <cstring>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
-#include <boost/numeric/conversion/cast.hpp>
-
 #include "command_db/block_io.h"
+#include "command_db/record_sort.h"
 #include "command_db/string_pool.h"
 #include "utility/text/char_class.h"
 
 namespace {
 
 std::u16string_view upToNul(std::u16string_view s) { return s.substr(0, s.find(u'\0')); }
+
+// Whether s holds a NUL, four units at a time (a 16-bit lane of x is zero
+// when the borrow of x - 1 reaches its top bit while that bit was clear).
+bool holdsNul(std::u16string_view s) {
+  const char16_t* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 4; p += 4, n -= 4) {
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0) return true;
+  }
+  for (; n > 0; ++p, --n) {
+    if (*p == u'\0') return true;
+  }
+  return false;
+}
+
+// toLowerUnit, with ASCII (where only A to Z change) spared the table.
+char16_t lowerUnit(char16_t u) {
+  if (u < 0x80) return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+  return tansy::toLowerUnit(u);
+}
 
 constexpr unsigned kFields = 5;  // in CommandRecord order
 
@@ -30,17 +52,15 @@ class CommandStrings final : public PoolSource {
       const Command& c = commands[i];
       const std::u16string* fields[] = {&c.keyword, &c.path, &c.args, &c.comment};
       for (unsigned f = 0; f < 4; ++f) {
-        if (fields[f]->find(u'\0') != std::u16string::npos) cut_[i] |= 1u << f;
+        if (holdsNul(*fields[f])) cut_[i] |= 1u << f;
       }
+      // Most keywords are lower case already and take nothing here.
       const std::u16string_view keyword = field(c.keyword, i, 0);
-      const std::size_t start = lowered_.size();
-      bool same = true;
-      for (const char16_t u : keyword) {
-        const char16_t lower = tansy::toLowerUnit(u);
-        same = same && lower == u;
-        lowered_.push_back(lower);
+      const auto changed = std::find_if(keyword.begin(), keyword.end(),
+                                        [](char16_t u) { return lowerUnit(u) != u; });
+      if (changed != keyword.end()) {
+        for (const char16_t u : keyword) lowered_.push_back(lowerUnit(u));
       }
-      if (same) lowered_.resize(start);
       loweredStart_[i + 1] = boost::numeric_cast<std::uint32_t>(lowered_.size());
     }
   }
@@ -91,18 +111,16 @@ class UsageTexts final : public PoolSource {
 // command of the list.
 std::vector<CommandRecord> commandTable(const std::vector<std::uint32_t>& offsets, std::size_t n,
                                         std::vector<std::uint32_t>& newIndex) {
-  auto record = [&](std::uint32_t i) {
+  std::vector<CommandRecord> records(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t* o = &offsets[kFields * i];
-    return CommandRecord{o[0], o[1], o[2], o[3], o[4]};
-  };
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return recordLess(record(a), record(b)); });
+    records[i] = CommandRecord{o[0], o[1], o[2], o[3], o[4]};
+  }
+  const std::vector<std::uint32_t> order = tableOrder(records);
   std::vector<CommandRecord> table(n);
   newIndex.assign(n, 0);
   for (std::uint32_t i = 0; i < n; ++i) {
-    table[i] = record(order[i]);
+    table[i] = records[order[i]];
     newIndex[order[i]] = i;
   }
   return table;
@@ -116,15 +134,35 @@ std::vector<CommandRecord> commandTable(const std::vector<std::uint32_t>& offset
 // ver 0.1 or from identical commands in XML, whose usages all attach to the
 // first of them.
 std::vector<HistoryRecord> historyTable(const std::vector<ListedUsage>& history,
-                                        const std::vector<std::uint32_t>& textOffsets,
+                                        const PoolLayout& texts,
                                         const std::vector<std::uint32_t>& newIndex) {
-  std::vector<HistoryRecord> records(history.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    records[i] = HistoryRecord{textOffsets[i], newIndex[history[i].command], history[i].time};
+  // By text in linear time, counting by the rank of each text among the
+  // distinct ones: the usages of one text keep their list order and are then
+  // put newest first, stably (a text has few usages).
+  struct Ranked {
+    HistoryRecord record;
+    std::uint32_t rank;
+  };
+  std::vector<Ranked> ranked(history.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    ranked[i] =
+        Ranked{HistoryRecord{texts.offsets()[i], newIndex[history[i].command], history[i].time},
+               texts.ranks()[i]};
   }
-  std::stable_sort(records.begin(), records.end(), [](const HistoryRecord& a, const HistoryRecord& b) {
-    return a.text != b.text ? a.text < b.text : a.time > b.time;
-  });
+  stableSortByIndex(ranked, texts.distinct().size(), [](const Ranked& r) { return r.rank; });
+  for (std::size_t i = 0; i < ranked.size();) {
+    std::size_t end = i + 1;
+    while (end < ranked.size() && ranked[end].rank == ranked[i].rank) ++end;
+    if (end - i > 1) {
+      std::stable_sort(
+          ranked.begin() + i, ranked.begin() + end,
+          [](const Ranked& a, const Ranked& b) { return a.record.time > b.record.time; });
+    }
+    i = end;
+  }
+  std::vector<HistoryRecord> records(ranked.size());
+  for (std::size_t i = 0; i < records.size(); ++i) records[i] = ranked[i].record;
+  ranked = std::vector<Ranked>();
   // lastText[c]: the text of the last kept record of command c. No text
   // offset reaches the largest value, as every string takes a NUL after it.
   std::vector<std::uint32_t> lastText(newIndex.size(), std::numeric_limits<std::uint32_t>::max());
@@ -152,20 +190,20 @@ void writeCommandList(const CommandList& list, tansy::OutputStream& out) {
   {
     const CommandStrings strings(list.commands);
     PoolLayout layout(strings);
-    const std::vector<CommandRecord> table = commandTable(layout.releaseOffsets(), n, newIndex);
+    const std::vector<CommandRecord> table = commandTable(layout.offsets(), n, newIndex);
     writeCount(out, 1);
     writeCount(out, boost::numeric_cast<std::uint32_t>(n));
     writeCount(out, layout.size());
     writeCommandRecords(out, table);
-    writePoolUnits(out, layout, strings);
+    writePoolUnits(out, layout);
   }
 
   const UsageTexts texts(list.history);
-  PoolLayout layout(texts);
-  const std::vector<HistoryRecord> history = historyTable(list.history, layout.releaseOffsets(), newIndex);
+  PoolLayout layout(texts, true);
+  const std::vector<HistoryRecord> history = historyTable(list.history, layout, newIndex);
   writeCount(out, boost::numeric_cast<std::uint32_t>(history.size()));
   writeCount(out, layout.size());
   writeHistoryRecords(out, history);
-  writePoolUnits(out, layout, texts);
+  writePoolUnits(out, layout);
   out.flush();
 }

@@ -3,35 +3,26 @@
 #include <algorithm>
 #include <limits>
 
+#include "command_db/bit_count.h"
+#include "command_db/word_starts.h"
 #include "utility/text/char_class.h"
 
 namespace {
-
-enum CharClass : unsigned char { Lower, Upper, Digit, Other };
-
-CharClass classOf(char16_t c) {
-  if (c < 0x80) {
-    if (c >= u'a' && c <= u'z') return Lower;
-    if (c >= u'A' && c <= u'Z') return Upper;
-    if (c >= u'0' && c <= u'9') return Digit;
-    if (c < 0x41) return Other;  // keeps the shared tables off the common path
-  }
-  if (tansy::isLowerUnit(c)) return Lower;
-  if (tansy::isUpperUnit(c)) return Upper;
-  if (tansy::isDigitUnit(c)) return Digit;
-  return Other;
-}
-
-bool startsWord(CharClass current, int previous) {
-  return current != Other && current != previous && !(current == Lower && previous == Upper);
-}
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
 bool isWordStart(std::u16string_view keyword, std::size_t i) {
-  return startsWord(classOf(keyword[i]), i == 0 ? -1 : classOf(keyword[i - 1]));
+  using word_starts::classOf;
+  return word_starts::startsWord(classOf(keyword[i]), i == 0 ? -1 : classOf(keyword[i - 1]));
+}
+
+std::uint64_t wordStartMask(std::u16string_view keyword) {
+  word_starts::MaskBuilder mask;
+  const std::size_t length = std::min(keyword.size(), kWordStartMaskLength);
+  for (std::size_t p = 0; p < length; ++p) mask.add(keyword[p], p);
+  return mask.mask;
 }
 
 // The leftmost matching places every character of the text at its earliest
@@ -63,8 +54,8 @@ bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view tex
   int previous = -1;
   wordStart_.resize(m);
   for (std::size_t p = 0; p < m; ++p) {
-    const CharClass current = classOf(keyword[p]);
-    const bool start = startsWord(current, previous);
+    const word_starts::CharClass current = word_starts::classOf(keyword[p]);
+    const bool start = word_starts::startsWord(current, previous);
     wordStart_[p] = start;
     if (start) {
       while (run < n && positions_[run] < p) {
@@ -81,6 +72,48 @@ bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view tex
     keys.firstPosition = positions_[0];
     return true;
   }
+  keys = bestWithoutMisses(keyword, text);
+  return true;
+}
+
+// The same steps with the word starts known: the run starts of the leftmost
+// matching become a mask, and the word starts that none of them covers are
+// counted at once.
+bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view text,
+                            std::uint64_t wordStarts, FuzzyKeys& keys) {
+  const std::size_t n = text.size();
+  const std::size_t m = keyword.size();
+  if (n == 0 || m < n) return false;
+  const char16_t* const k = keyword.data();
+  std::uint64_t runStarts = 0;
+  std::uint32_t runs = 0;
+  std::uint32_t lastRunStart = 0;
+  std::uint32_t first = 0;
+  std::size_t i = 0;
+  std::size_t follower = m;  // the position that continues the current run; none before the first
+  for (std::size_t j = 0; j < n; ++j) {
+    const char16_t unit = text[j];
+    while (i < m && k[i] != unit) ++i;
+    if (i == m) return false;
+    if (j == 0) first = static_cast<std::uint32_t>(i);
+    if (i != follower) {
+      runStarts |= std::uint64_t{1} << i;
+      ++runs;
+      lastRunStart = static_cast<std::uint32_t>(j);
+    }
+    follower = ++i;
+  }
+
+  const std::uint32_t missed = bitCount(wordStarts & ~runStarts);
+  if (missed > 0) {
+    keys.missedWordStarts = missed;
+    keys.runValue = (n <= 1 || runs == 1) ? static_cast<std::uint32_t>(n) : lastRunStart - 1;
+    keys.firstPosition = first;
+    return true;
+  }
+  wordStart_.resize(m);
+  for (std::size_t p = 0; p < m; ++p)
+    wordStart_[p] = static_cast<unsigned char>(wordStarts >> p & 1);
   keys = bestWithoutMisses(keyword, text);
   return true;
 }

@@ -30,6 +30,11 @@ inline bool betterKeys(const FuzzyKeys& a, const FuzzyKeys& b) {
 // other, and it is not a lower-case letter right after an upper-case one.
 bool isWordStart(std::u16string_view keyword, std::size_t i);
 
+// The word starts among the first 64 positions of keyword: bit p is set
+// when isWordStart(keyword, p).
+std::uint64_t wordStartMask(std::u16string_view keyword);
+constexpr std::size_t kWordStartMaskLength = 64;
+
 // Evaluates keywords one after another, reusing its buffers.
 class FuzzyMatcher {
  public:
@@ -38,6 +43,11 @@ class FuzzyMatcher {
   // else the best over all matchings (fewest missed word starts, then the
   // largest run value, then the smallest first position).
   bool evaluate(std::u16string_view keyword, std::u16string_view text, FuzzyKeys& keys);
+  // The same for a keyword of at most kWordStartMaskLength units whose word
+  // starts are given (wordStartMask(keyword)), so that its characters need
+  // not be classified again.
+  bool evaluate(std::u16string_view keyword, std::u16string_view text, std::uint64_t wordStarts,
+                FuzzyKeys& keys);
 
  private:
   FuzzyKeys bestWithoutMisses(std::u16string_view keyword, std::u16string_view text);

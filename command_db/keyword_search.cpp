@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "command_db/bit_count.h"
+#include "command_db/keyword_signature.h"
 #include "utility/text/char_class.h"
+
+KeywordSearch::KeywordSearch() : KeywordSearch(ThreadUse::machine()) {}
+
+KeywordSearch::KeywordSearch(ThreadUse threads) : threads_(threads) {}
 
 const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db, std::u16string_view text,
                                                         std::uint32_t limit) {
@@ -74,40 +80,168 @@ void KeywordSearch::addKeywordPrefixes(const CommandDatabase& db, std::u16string
   }
 }
 
-// Scans every command not listed yet. The signature rejects most keywords
-// without reading them, and only the best `room` candidates are kept, in a
-// heap whose top is the worst of them (ties go to the earlier command).
-void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
-  const std::u16string lowered = tansy::toLowerCopy(text);
-  const KeywordSignature wanted = keywordSignature(lowered);
-  const std::vector<KeywordSignature>& signatures = db.keywordSignatures();
-  const std::size_t room = limit - result_.size();
-  auto ranksBefore = [](const Candidate& a, const Candidate& b) {
-    if (betterKeys(a.keys, b.keys)) return true;
-    if (betterKeys(b.keys, a.keys)) return false;
-    return a.command < b.command;
-  };
+namespace {
 
-  best_.clear();
-  std::size_t skip = 0;  // next entry of included_ not yet passed
-  const std::uint32_t count = db.commandCount();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (!signatureMayMatch(signatures[i], wanted)) continue;
-    while (skip < included_.size() && included_[skip] < i) ++skip;
-    if (skip < included_.size() && included_[skip] == i) continue;
-    Candidate candidate{FuzzyKeys(), i};
-    if (!matcher_.evaluate(db.lowerKeyword(i), lowered, candidate.keys)) continue;
-    if (best_.size() < room) {
-      best_.push_back(candidate);
-      std::push_heap(best_.begin(), best_.end(), ranksBefore);
-    } else if (ranksBefore(candidate, best_.front())) {
-      std::pop_heap(best_.begin(), best_.end(), ranksBefore);
-      best_.back() = candidate;
-      std::push_heap(best_.begin(), best_.end(), ranksBefore);
+// Keys first; of equal keys the earlier command.
+bool ranksBefore(const FuzzyKeys& a, std::uint32_t commandA, const FuzzyKeys& b,
+                 std::uint32_t commandB) {
+  if (betterKeys(a, b)) return true;
+  if (betterKeys(b, a)) return false;
+  return commandA < commandB;
+}
+
+// How many commands of the prefix range are evaluated on the calling thread
+// before the scan is split: enough to fill the list with the best keys when
+// they are there, few enough to cost nothing next to the scan.
+constexpr std::uint32_t kPrefixSeedLimit = 4096;
+
+}  // namespace
+
+// One evaluation of the fuzzy stage, shared read-only by the threads of its
+// scan.
+struct KeywordSearch::FuzzyScan {
+  const CommandDatabase& db;
+  const SignatureTable& signatures;
+  const std::vector<std::uint32_t>& included;  // sorted
+  std::u16string_view lowered;
+  KeywordSignature wanted;
+  std::size_t room;
+
+  static bool before(const Candidate& a, const Candidate& b) {
+    return ranksBefore(a.keys, a.command, b.keys, b.command);
+  }
+
+  // Keeps the candidate among the best `room` of the part.
+  void offer(ScanPart& part, const Candidate& candidate) const {
+    std::vector<Candidate>& best = part.best;
+    if (best.size() < room) {
+      best.push_back(candidate);
+      std::push_heap(best.begin(), best.end(), before);
+    } else if (before(candidate, best.front())) {
+      std::pop_heap(best.begin(), best.end(), before);
+      best.back() = candidate;
+      std::push_heap(best.begin(), best.end(), before);
     }
   }
-  std::sort_heap(best_.begin(), best_.end(), ranksBefore);
-  for (const Candidate& c : best_) result_.push_back(c.command);
+
+  // Whether the part is full of candidates with the best keys there are: the
+  // text at the very start of the keyword in one run, no word start missed.
+  // Only commands of the prefix range have them, and the part has seen the
+  // earliest of those.
+  bool settled(const ScanPart& part) const {
+    const FuzzyKeys top{0, static_cast<std::uint32_t>(lowered.size()), 0};
+    return part.best.size() == room && part.best.front().keys == top;
+  }
+
+  // Evaluates commands [begin, end) that the signature does not rule out,
+  // that are not listed yet and that could still rank among the best of the
+  // part: once it is full, a command whose word starts outnumber the text's
+  // characters misses at least the difference (every run begins at one
+  // character of the text), and is passed over when even that, with the
+  // largest run value and the first position 0, would not rank before the
+  // worst kept. With untilSettled the scan ends once the part is settled.
+  void scan(ScanPart& part, std::uint32_t begin, std::uint32_t end,
+            bool untilSettled = false) const {
+    if (begin >= end) return;
+    const StringPool& pool = db.tables().commandPool;
+    const std::vector<CommandRecord>& records = db.tables().commands;
+    const auto n = static_cast<std::uint32_t>(lowered.size());
+    auto skip = std::lower_bound(included.begin(), included.end(), begin);
+    const std::uint64_t* const groups = signatures.groups();
+    for (std::uint32_t i = begin; i < end; ++i) {
+      if (!groupsMayMatch(groups[i], wanted.groups)) continue;
+      if ((wanted.repeats & ~signatures.repeats(i)) != 0) continue;
+      const std::uint64_t wordStarts = signatures.wordStarts(i);
+      if (part.best.size() == room) {
+        const std::uint32_t starts = bitCount(wordStarts);
+        const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
+        if (!ranksBefore(bound, i, part.best.front().keys, part.best.front().command)) continue;
+      }
+      while (skip != included.end() && *skip < i) ++skip;
+      if (skip != included.end() && *skip == i) continue;
+
+      const auto length = static_cast<std::uint32_t>(groups[i] >> 56);
+      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
+      Candidate candidate{FuzzyKeys(), i};
+      if (length <= kWordStartMaskLength) {
+        if (!part.matcher.evaluate(std::u16string_view(units, length), lowered, wordStarts,
+                                   candidate.keys)) {
+          continue;
+        }
+      } else {
+        const std::u16string_view keyword = length < KeywordSignature::kLongLength
+                                                ? std::u16string_view(units, length)
+                                                : std::u16string_view(units);
+        if (!part.matcher.evaluate(keyword, lowered, candidate.keys)) continue;
+      }
+      offer(part, candidate);
+      if (untilSettled && settled(part)) return;
+    }
+  }
+
+  // The same over [begin, end) without the range [gapBegin, gapEnd).
+  void scanAround(ScanPart& part, std::uint32_t begin, std::uint32_t end, std::uint32_t gapBegin,
+                  std::uint32_t gapEnd) const {
+    scan(part, begin, std::min(end, gapBegin));
+    scan(part, std::max(begin, gapEnd), end);
+  }
+};
+
+// Scans every command not listed yet and keeps the best `room` candidates.
+// The commands whose keyword begins with the lowered text go first, as they
+// hold the best keys when any command does: often they fill the list with
+// keys that nothing else can beat (a capital letter typed, which the prefix
+// stage cannot find), and otherwise they make the bound of the scan tight
+// from its start. A large scan is then split over threads, each part keeping
+// its own best; as candidates are ordered by their keys and then by their
+// command index, the best of all parts together are the same as one thread
+// would keep.
+void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+  const std::u16string lowered = tansy::toLowerCopy(text);
+  const FuzzyScan scan{db, db.keywordSignatures(threads_), included_, lowered,
+                       keywordSignature(lowered), limit - result_.size()};
+  const std::uint32_t count = db.commandCount();
+  if (parts_.empty()) parts_.resize(1);
+  ScanPart& first = parts_[0];
+  first.best.clear();
+
+  const StringPool& pool = db.tables().commandPool;
+  const std::uint32_t seedBegin = db.lowerBoundKeyword(lowered);
+  std::uint32_t seedEnd = seedBegin;
+  while (seedEnd < count && seedEnd - seedBegin < kPrefixSeedLimit &&
+         pooledStartsWith(pool.pointer(db.record(seedEnd).lowerKeyword), lowered)) {
+    ++seedEnd;
+  }
+  scan.scan(first, seedBegin, seedEnd, true);
+
+  if (!scan.settled(first)) {
+    const std::size_t parts = partCount(count - (seedEnd - seedBegin), threads_);
+    if (parts == 1) {
+      scan.scanAround(first, 0, count, seedBegin, seedEnd);
+    } else {
+      // This may move the parts: the seed is parts_[0] from here on.
+      parts_.resize(std::max(parts_.size(), parts));
+      for (std::size_t p = 1; p < parts; ++p) parts_[p].best = parts_[0].best;
+      runParts(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
+        scan.scanAround(parts_[part], begin, end, seedBegin, seedEnd);
+      });
+      merged_.clear();
+      for (std::size_t p = 0; p < parts; ++p)
+        merged_.insert(merged_.end(), parts_[p].best.begin(), parts_[p].best.end());
+      std::sort(merged_.begin(), merged_.end(), FuzzyScan::before);
+      // The seed is in every part: the same command comes several times.
+      merged_.erase(std::unique(merged_.begin(), merged_.end(),
+                                [](const Candidate& a, const Candidate& b) {
+                                  return a.command == b.command;
+                                }),
+                    merged_.end());
+      if (merged_.size() > scan.room) merged_.resize(scan.room);
+      for (const Candidate& c : merged_) result_.push_back(c.command);
+      return;
+    }
+  }
+  std::sort_heap(first.best.begin(), first.best.end(), FuzzyScan::before);
+  for (const Candidate& c : first.best) result_.push_back(c.command);
 }
 
 std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {

@@ -15,10 +15,18 @@
 
 #include "command_db/command_database.h"
 #include "command_db/fuzzy_match.h"
+#include "command_db/parallel_parts.h"
 
-// Keeps its buffers between searches; the window owns one.
+// Keeps its buffers between searches; the window owns one. A search is one
+// synchronous call: on a large database the fuzzy stage spreads its scan
+// over threads and waits for them, and the result is the same as on one
+// thread.
 class KeywordSearch {
  public:
+  // Threads as the machine offers them (ThreadUse::machine()).
+  KeywordSearch();
+  explicit KeywordSearch(ThreadUse threads);
+
   // At most limit command indices; valid until the next search.
   const std::vector<std::uint32_t>& search(const CommandDatabase& db, std::u16string_view text,
                                            std::uint32_t limit);
@@ -28,6 +36,13 @@ class KeywordSearch {
     FuzzyKeys keys;
     std::uint32_t command;
   };
+  // What one thread of the fuzzy scan works with: its own matcher and its
+  // best candidates so far, a heap whose top is the worst of them.
+  struct ScanPart {
+    FuzzyMatcher matcher;
+    std::vector<Candidate> best;
+  };
+  struct FuzzyScan;
 
   bool included(std::uint32_t command) const;
   void addUnsavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
@@ -38,8 +53,9 @@ class KeywordSearch {
   std::vector<std::uint32_t> result_;
   std::vector<std::uint32_t> included_;  // result_ sorted
   std::vector<HistoryRecord> usages_;
-  std::vector<Candidate> best_;
-  FuzzyMatcher matcher_;
+  ThreadUse threads_;
+  std::vector<ScanPart> parts_;  // parts_[0] belongs to the calling thread
+  std::vector<Candidate> merged_;
 };
 
 // One search with fresh buffers.

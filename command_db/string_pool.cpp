@@ -5,8 +5,6 @@
 
 #include <boost/numeric/conversion/cast.hpp>
 
-#include "command_db/string_sort.h"
-
 int comparePooled(const char16_t* pooled, std::u16string_view text) {
   for (const char16_t unit : text) {
     if (*pooled == u'\0') return -1;  // the pooled string is a proper prefix
@@ -85,42 +83,84 @@ class ViewSource final : public PoolSource {
 
 }  // namespace
 
-PoolLayout::PoolLayout(const PoolSource& strings) {
-  const std::size_t n = strings.size();
-  std::vector<std::uint32_t> order(boost::numeric_cast<std::uint32_t>(n));
-  std::iota(order.begin(), order.end(), 0u);
-  sortStrings(strings, order);
-
-  // Only the first of each run of equal strings stays in order, which then
-  // lists the distinct strings in pool order.
+// Each string is fetched once, for the sort, which then works on the units
+// themselves; the first of each run of equal strings stands for it in the
+// pool, moved to the front of the sorted array. Two kinds of string need no
+// sort: the empty string, which comes first in any pool, and a string that
+// the source hands out again right after itself (the same units, as the file
+// writer does for a keyword that is lower case already). A database has many
+// of both (fields left empty), and the sort is the writer's largest cost.
+PoolLayout::PoolLayout(const PoolSource& strings, bool ranks) {
+  const std::uint32_t n = boost::numeric_cast<std::uint32_t>(strings.size());
   offsets_.assign(n, 0);
-  std::uint64_t length = 0;
-  std::size_t kept = 0;
+  if (ranks) ranks_.assign(n, 0);
+  // What needs the sort, and what is the string before (counted first, so
+  // that the array of what is sorted takes no more than it needs).
+  enum Kind : unsigned char { kSorted, kEmpty, kAgain };
+  auto kindOf = [](std::u16string_view s, std::u16string_view previous, std::uint32_t i) {
+    if (s.empty()) return kEmpty;
+    if (i > 0 && s.data() == previous.data() && s.size() == previous.size()) return kAgain;
+    return kSorted;
+  };
+  std::size_t sorted = 0;
   std::u16string_view previous;
-  std::uint32_t offset = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t index = order[i];
-    const std::u16string_view s = strings.at(index);
-    if (i == 0 || s != previous) {
-      offset = boost::numeric_cast<std::uint32_t>(length);
-      length += s.size() + 1;
-      order[kept++] = index;
-      previous = s;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::u16string_view s = strings.at(i);
+    sorted += kindOf(s, previous, i) == kSorted;
+    previous = s;
+  }
+  distinct_.reserve(sorted + 1);     // and the empty string, which goes in front
+  std::vector<std::uint32_t> again;  // indices whose string is the one before
+  bool anyEmpty = false;
+  previous = std::u16string_view();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::u16string_view s = strings.at(i);
+    switch (kindOf(s, previous, i)) {
+      case kEmpty: anyEmpty = true; break;  // at offset 0
+      case kAgain: again.push_back(i); break;
+      case kSorted:
+        distinct_.push_back(StringRef{s.data(), boost::numeric_cast<std::uint32_t>(s.size()), i});
+        break;
     }
-    offsets_[index] = offset;
+    previous = s;
+  }
+  std::vector<unsigned char> repeated;
+  sortStrings(distinct_, repeated);
+
+  std::uint64_t length = anyEmpty ? 1 : 0;
+  std::size_t kept = 0;
+  std::uint32_t offset = 0;
+  const std::uint32_t firstRank = anyEmpty ? 1 : 0;
+  for (std::size_t i = 0; i < distinct_.size(); ++i) {
+    const StringRef s = distinct_[i];
+    if (!repeated[i]) {
+      offset = boost::numeric_cast<std::uint32_t>(length);
+      length += std::uint64_t{s.size} + 1;
+      distinct_[kept++] = s;
+    }
+    offsets_[s.index] = offset;
+    if (ranks) ranks_[s.index] = firstRank + static_cast<std::uint32_t>(kept) - 1;
+  }
+  distinct_.resize(kept);
+  for (const std::uint32_t i : again) {
+    offsets_[i] = offsets_[i - 1];
+    if (ranks) ranks_[i] = ranks_[i - 1];
+  }
+  if (anyEmpty) {
+    static const char16_t kEmptyString[1] = {u'\0'};
+    const auto first = static_cast<std::uint32_t>(std::find(offsets_.begin(), offsets_.end(), 0u) -
+                                                  offsets_.begin());
+    distinct_.insert(distinct_.begin(), StringRef{kEmptyString, 0, first});
   }
   length_ = boost::numeric_cast<std::uint32_t>(length);
-  order.resize(kept);
-  distinct_ = std::move(order);
 }
 
 StringPool StringPool::build(const PoolSource& strings, std::vector<std::uint32_t>& offsets) {
   PoolLayout layout(strings);
   std::vector<char16_t> units(layout.size());
   auto to = units.begin();
-  for (const std::uint32_t index : layout.distinct()) {
-    const std::u16string_view s = strings.at(index);
-    to = std::copy(s.begin(), s.end(), to);
+  for (const StringRef& s : layout.distinct()) {
+    to = std::copy(s.data, s.data + s.size, to);
     *to++ = u'\0';
   }
   offsets = layout.releaseOffsets();

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "command_db/string_sort.h"
+
 // How the offsets of a pool move when strings are inserted into it.
 class PoolInsertion {
  public:
@@ -48,20 +50,27 @@ class PoolSource {
 // the strings straight from their owners.
 class PoolLayout {
  public:
-  // Any order, repeats allowed. Throws boost::bad_numeric_cast when the pool
-  // would be longer than 32-bit offsets reach.
-  explicit PoolLayout(const PoolSource& strings);
+  // Any order, repeats allowed; the source's strings must stay where they
+  // are while the layout is used. Throws boost::bad_numeric_cast when the
+  // pool would be longer than 32-bit offsets reach.
+  // With ranks, also ranks().
+  explicit PoolLayout(const PoolSource& strings, bool ranks = false);
 
   std::uint32_t size() const { return length_; }
   // The offset of strings.at(i) for every i.
   const std::vector<std::uint32_t>& offsets() const { return offsets_; }
+  // The index in distinct() of strings.at(i) for every i (empty unless
+  // asked for).
+  const std::vector<std::uint32_t>& ranks() const { return ranks_; }
   std::vector<std::uint32_t> releaseOffsets() { return std::move(offsets_); }
-  // One source index per distinct string, in pool order.
-  const std::vector<std::uint32_t>& distinct() const { return distinct_; }
+  // The distinct strings in pool order, each with the index of one source
+  // string that it is.
+  const std::vector<StringRef>& distinct() const { return distinct_; }
 
  private:
   std::vector<std::uint32_t> offsets_;
-  std::vector<std::uint32_t> distinct_;
+  std::vector<std::uint32_t> ranks_;
+  std::vector<StringRef> distinct_;
   std::uint32_t length_ = 0;
 };
 

@@ -4,21 +4,31 @@
 #include <cstdint>
 #include <utility>
 
+#include "command_db/prefetch.h"
+
 namespace {
 
 // The pool's order is the plain code-unit order, and the strings of a pool
 // often share long beginnings (paths, comments). A comparison sort would
 // compare those beginnings again at every step; this one is a three-way
 // radix quicksort that looks at every unit of a shared beginning about once:
-// it partitions by a key of the three units at the current depth, and only
-// the group that agrees on the key goes on three units deeper.
+// it partitions by a key of the four units at the current depth, and only
+// the group that agrees on the key goes on four units deeper. When a whole
+// group agrees, it skips its common beginning in one pass instead of four
+// units at a time.
+//
+// The strings are sorted as references to their units, so that a key costs
+// one read of the string and nothing else, and the keys of a range are kept
+// beside it while the range is partitioned at one depth.
 class StringSorter {
  public:
-  StringSorter(const PoolSource& strings, std::vector<std::uint32_t>& order)
-      : strings_(strings), order_(order), keys_(order.size()) {}
+  StringSorter(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated)
+      : strings_(strings), keys_(strings.size()), repeated_(repeated) {
+    repeated_.assign(strings.size(), 0);
+  }
 
   void sort() {
-    push({0, order_.size(), 0, budgetFor(order_.size()), false});
+    push({0, strings_.size(), 0, budgetFor(strings_.size()), false});
     while (!tasks_.empty()) {
       const Task task = tasks_.back();
       tasks_.pop_back();
@@ -27,10 +37,12 @@ class StringSorter {
   }
 
  private:
-  static constexpr unsigned kUnitsPerKey = 3;
+  static constexpr std::size_t kUnitsPerKey = 4;
   static constexpr std::size_t kSmall = 16;
+  static constexpr std::size_t kAhead = 16;  // strings read ahead of the one keyed
 
-  // A range of order_ whose strings agree on their first depth units.
+  // A range of strings_ that agree on their first depth units (and are all
+  // at least that long).
   struct Task {
     std::size_t begin, end, depth;
     int budget;      // partitions left before falling back to std::sort
@@ -43,31 +55,25 @@ class StringSorter {
     return 2 * log + 4;
   }
 
-  // Each unit as unit + 1 in 17 bits, 0 past the end: comparing keys compares
-  // the three units by value, a string that ends first ordering first.
-  static std::uint64_t keyAt(std::u16string_view s, std::size_t depth) {
+  // The four units at depth, 0 past the end. Equal keys mean equal units
+  // where both strings have them; the lengths tell the rest (a string may
+  // hold a NUL).
+  static std::uint64_t keyAt(const StringRef& s, std::size_t depth) {
     std::uint64_t key = 0;
-    for (unsigned k = 0; k < kUnitsPerKey; ++k) {
-      key <<= 17;
-      if (depth + k < s.size()) key |= static_cast<std::uint64_t>(s[depth + k]) + 1;
+    for (std::size_t k = 0; k < kUnitsPerKey; ++k) {
+      key <<= 16;
+      if (depth + k < s.size) key |= s.data[depth + k];
     }
     return key;
   }
-  // Keys end in a 0 field only when the string ends within them: equal such
-  // keys at one depth mean equal strings.
-  static bool endsString(std::uint64_t key) { return (key & 0x1FFFF) == 0; }
 
-  static std::u16string_view tail(std::u16string_view s, std::size_t depth) {
-    return s.substr(std::min(depth, s.size()));
-  }
-
-  // Whether string a orders before b, both agreeing on their first depth units.
-  bool less(std::uint32_t a, std::uint32_t b, std::size_t depth) const {
-    return tail(strings_.at(a), depth) < tail(strings_.at(b), depth);
+  static std::u16string_view tail(const StringRef& s, std::size_t depth) {
+    return depth < s.size ? std::u16string_view(s.data + depth, s.size - depth)
+                          : std::u16string_view();
   }
 
   void swapAt(std::size_t i, std::size_t j) {
-    std::swap(order_[i], order_[j]);
+    std::swap(strings_[i], strings_[j]);
     std::swap(keys_[i], keys_[j]);
   }
 
@@ -75,23 +81,76 @@ class StringSorter {
     if (t.end - t.begin > 1) tasks_.push_back(t);
   }
 
+  // Whether a orders before b, both agreeing on their first depth units,
+  // with ka and kb their keys at depth.
+  static bool before(const StringRef& a, std::uint64_t ka, const StringRef& b, std::uint64_t kb,
+                     std::size_t depth) {
+    if (ka != kb) return ka < kb;
+    const std::size_t next = depth + kUnitsPerKey;
+    if (a.size <= next || b.size <= next) return a.size < b.size;
+    return tail(a, next) < tail(b, next);
+  }
+  static bool same(const StringRef& a, std::uint64_t ka, const StringRef& b, std::uint64_t kb,
+                   std::size_t depth) {
+    if (ka != kb || a.size != b.size) return false;
+    const std::size_t next = depth + kUnitsPerKey;
+    return a.size <= next || tail(a, next) == tail(b, next);
+  }
+
+  void computeKeys(const Task& t) {
+    for (std::size_t i = t.begin; i < t.end; ++i) {
+      if (i + kAhead < t.end) prefetch(strings_[i + kAhead].data + t.depth);
+      keys_[i] = keyAt(strings_[i], t.depth);
+    }
+  }
+
+  // A small range by insertion on the keys, which spares most reads of the
+  // strings themselves.
+  void insertionSort(const Task& t) {
+    for (std::size_t i = t.begin + 1; i < t.end; ++i) {
+      const StringRef s = strings_[i];
+      const std::uint64_t key = keys_[i];
+      std::size_t j = i;
+      while (j > t.begin && before(s, key, strings_[j - 1], keys_[j - 1], t.depth)) {
+        strings_[j] = strings_[j - 1];
+        keys_[j] = keys_[j - 1];
+        --j;
+      }
+      strings_[j] = s;
+      keys_[j] = key;
+    }
+    for (std::size_t i = t.begin + 1; i < t.end; ++i) {
+      repeated_[i] = same(strings_[i - 1], keys_[i - 1], strings_[i], keys_[i], t.depth);
+    }
+  }
+
+  // A range that partitions badly (many strings sharing a long beginning
+  // with few distinct units) by plain comparison.
+  void sortByComparison(const Task& t) {
+    const std::size_t depth = t.depth;
+    const auto less = [depth](const StringRef& a, const StringRef& b) {
+      return tail(a, depth) < tail(b, depth);
+    };
+    std::sort(strings_.begin() + t.begin, strings_.begin() + t.end, less);
+    for (std::size_t i = t.begin + 1; i < t.end; ++i) {
+      repeated_[i] = tail(strings_[i - 1], depth) == tail(strings_[i], depth);
+    }
+  }
+
   void run(const Task& t) {
     const std::size_t size = t.end - t.begin;
     if (t.budget <= 0) {
-      std::sort(order_.begin() + t.begin, order_.begin() + t.end,
-                [&](std::uint32_t a, std::uint32_t b) { return less(a, b, t.depth); });
+      sortByComparison(t);
       return;
     }
-    if (!t.keysValid) {
-      for (std::size_t i = t.begin; i < t.end; ++i) keys_[i] = keyAt(strings_.at(order_[i]), t.depth);
-    }
+    if (!t.keysValid) computeKeys(t);
     if (size <= kSmall) {
       insertionSort(t);
       return;
     }
 
-    const std::uint64_t pivot = medianOfThree(keys_[t.begin + pick(size)], keys_[t.begin + pick(size)],
-                                              keys_[t.begin + pick(size)]);
+    const std::uint64_t pivot = medianOfThree(
+        keys_[t.begin + pick(size)], keys_[t.begin + pick(size)], keys_[t.begin + pick(size)]);
     std::size_t lower = t.begin, i = t.begin, upper = t.end;
     while (i < upper) {
       if (keys_[i] < pivot) {
@@ -104,28 +163,73 @@ class StringSorter {
     }
     push({t.begin, lower, t.depth, t.budget - 1, true});
     push({upper, t.end, t.depth, t.budget - 1, true});
-    // The middle group's strings are equal, or go on with their next units.
-    if (!endsString(pivot)) push({lower, upper, t.depth + kUnitsPerKey, budgetFor(upper - lower), false});
-  }
 
-  void insertionSort(const Task& t) {
-    for (std::size_t i = t.begin + 1; i < t.end; ++i) {
-      const std::uint32_t index = order_[i];
-      const std::uint64_t key = keys_[i];
-      std::size_t j = i;
-      while (j > t.begin && before(key, index, keys_[j - 1], order_[j - 1], t.depth)) {
-        order_[j] = order_[j - 1];
-        keys_[j] = keys_[j - 1];
-        --j;
+    // The middle group agrees on the key. Its strings that end within it
+    // are prefixes of the others and of each other: they go first, shorter
+    // first, and those of one length are equal.
+    const std::size_t next = t.depth + kUnitsPerKey;
+    std::size_t rest = lower;
+    for (std::size_t j = lower; j < upper; ++j) {
+      if (strings_[j].size <= next) swapAt(j, rest++);
+    }
+    sortBySize(lower, rest);
+    if (upper - rest > 1) {
+      const Task middle{rest, upper, next, budgetFor(upper - rest), false};
+      if (lower == t.begin && upper == t.end && rest == lower) {
+        skipSharedBeginning(middle);
+      } else {
+        push(middle);
       }
-      order_[j] = index;
-      keys_[j] = key;
     }
   }
 
-  bool before(std::uint64_t keyA, std::uint32_t a, std::uint64_t keyB, std::uint32_t b, std::size_t depth) const {
-    if (keyA != keyB) return keyA < keyB;
-    return !endsString(keyA) && less(a, b, depth + kUnitsPerKey);
+  void sortBySize(std::size_t begin, std::size_t end) {
+    const auto bySize = [](const StringRef& a, const StringRef& b) { return a.size < b.size; };
+    if (!std::is_sorted(strings_.begin() + begin, strings_.begin() + end, bySize)) {
+      std::sort(strings_.begin() + begin, strings_.begin() + end, bySize);
+    }
+    for (std::size_t i = begin + 1; i < end; ++i)
+      repeated_[i] = strings_[i - 1].size == strings_[i].size;
+  }
+
+  // How many units from depth on a and b share, up to limit.
+  static std::size_t sharedUnits(const StringRef& a, const StringRef& b, std::size_t depth,
+                                 std::size_t limit) {
+    const std::size_t n = std::min({limit, a.size - depth, b.size - depth});
+    std::size_t k = 0;
+    while (k < n && a.data[depth + k] == b.data[depth + k]) ++k;
+    return k;
+  }
+
+  // A whole range that agreed on its key (every string longer than the
+  // task's depth) often shares a long beginning: the folder of many paths.
+  // Its length is guessed from a few strings, and the keys behind it are
+  // read in the same visit of each string that checks the guess: one read of
+  // every string where finding the length first and the keys after it would
+  // take two. A string that breaks the guess sends the range on four units
+  // at a time, as without it.
+  void skipSharedBeginning(const Task& t) {
+    constexpr int kSamples = 8;
+    const StringRef& first = strings_[t.begin];
+    std::size_t guess = first.size - t.depth;
+    for (int k = 0; k < kSamples && guess > 0; ++k) {
+      guess = sharedUnits(first, strings_[t.begin + 1 + pick(t.end - t.begin - 1)], t.depth, guess);
+    }
+    if (guess == 0) {
+      push(t);
+      return;
+    }
+    const std::size_t depth = t.depth + guess;
+    for (std::size_t i = t.begin; i < t.end; ++i) {
+      if (i + kAhead < t.end) prefetch(strings_[i + kAhead].data + t.depth);
+      const StringRef& s = strings_[i];
+      if (sharedUnits(first, s, t.depth, guess) < guess) {
+        push(t);
+        return;
+      }
+      keys_[i] = keyAt(s, depth);
+    }
+    push({t.begin, t.end, depth, t.budget, true});
   }
 
   // A position in a range of the given size. Sampled rather than fixed, as
@@ -144,9 +248,11 @@ class StringSorter {
     return std::max(a, b);
   }
 
-  const PoolSource& strings_;
-  std::vector<std::uint32_t>& order_;
+  std::vector<StringRef>& strings_;
   std::vector<std::uint64_t> keys_;
+  // 1 where a string equals the one before it. The first string of every
+  // range differs from the string before the range.
+  std::vector<unsigned char>& repeated_;
   std::uint64_t random_ = 0x9E3779B97F4A7C15ull;  // fixed: the same work for the same strings
   // Disjoint ranges of two strings or more, so never more than half as many
   // as there are strings.
@@ -155,6 +261,6 @@ class StringSorter {
 
 }  // namespace
 
-void sortStrings(const PoolSource& strings, std::vector<std::uint32_t>& order) {
-  StringSorter(strings, order).sort();
+void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated) {
+  StringSorter(strings, repeated).sort();
 }

@@ -1,16 +1,24 @@
-// The sort behind every string pool: source indices in ascending code-unit
-// order of their strings.
+// The sort behind every string pool, and behind the command order of the
+// conversion filters: strings in ascending code-unit order.
 #ifndef RUVO_COMMAND_DB_STRING_SORT_H
 #define RUVO_COMMAND_DB_STRING_SORT_H
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "command_db/string_pool.h"
+// One string to sort, by its units, and what it stands for.
+struct StringRef {
+  const char16_t* data;
+  std::uint32_t size;
+  std::uint32_t index;
 
-// Sorts order, a permutation of indices into strings, so that their strings
-// ascend by code units (a proper prefix first). Equal strings end up next to
-// each other in no particular order.
-void sortStrings(const PoolSource& strings, std::vector<std::uint32_t>& order);
+  std::u16string_view view() const { return std::u16string_view(data, size); }
+};
+
+// Sorts the strings so that they ascend by code units (a proper prefix
+// first). Equal strings end up next to each other in no particular order;
+// repeated[i] becomes 1 where strings[i] equals strings[i - 1], else 0.
+void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated);
 
 #endif

@@ -11,7 +11,6 @@
 #include "utility/file/time_stamp.h"
 #include "utility/stream/ansi_decoder.h"
 #include "utility/stream/ansi_encoder.h"
-#include "utility/text/char_class.h"
 #include "utility/xml/xml_reader.h"
 #include "utility/xml/xml_writer.h"
 
@@ -116,43 +115,16 @@ void readList(tansy::XmlReader& reader, Scratch& scratch, std::deque<Item>& item
   }
 }
 
-// The commands in a vector of their exact number, the deque's blocks freed
-// as they are emptied.
-std::vector<Command> takeCommands(std::deque<Command>& commands) {
-  std::vector<Command> list;
-  list.reserve(commands.size());
-  while (!commands.empty()) {
-    list.push_back(std::move(commands.front()));
-    commands.pop_front();
-  }
-  return list;
-}
-
-// buildDatabase's keyword rule, done here so that no usage needs a whole
-// command as its description: each usage goes to the first command of the
-// sorted list with its keyword, usages naming none are dropped. The first
-// command of a keyword stands in the list in the order of its keyword (the
-// list is sorted by keyword first), so sorting the usages stably by command
-// index gives the order of the keywords they name, each keyword's usages in
-// file order: the order buildDatabase gives.
-void attachHistory(FilterDatabase& database, std::deque<ReadUsage>& usages) {
-  const std::vector<Command>& commands = database.commands;
-  database.history.reserve(usages.size());
+// buildDatabase's keyword rule through an attacher, so that no usage needs a
+// whole command as its description (a history element may come before the
+// commands, so the usages wait until all are read).
+void attachHistory(UsageAttacher& attacher, std::deque<ReadUsage>& usages) {
   while (!usages.empty()) {
-    ReadUsage& usage = usages.front();
-    const auto it = std::lower_bound(commands.begin(), commands.end(), usage.keyword,
-                                     [](const Command& c, const std::u16string& keyword) {
-                                       if (const int n = tansy::compareNoCase(c.keyword, keyword)) return n < 0;
-                                       return c.keyword < keyword;
-                                     });
-    if (it != commands.end() && it->keyword == usage.keyword) {
-      database.history.push_back(FilterHistoryEntry{std::move(usage.text),
-                                                    static_cast<std::uint32_t>(it - commands.begin()), usage.time});
-    }
+    const ReadUsage& usage = usages.front();
+    attacher.addByKeyword(usage.text, usage.time, usage.keyword);
     usages.pop_front();
   }
-  std::stable_sort(database.history.begin(), database.history.end(),
-                   [](const FilterHistoryEntry& a, const FilterHistoryEntry& b) { return a.command < b.command; });
+  attacher.finish();
 }
 
 }  // namespace
@@ -179,10 +151,8 @@ void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database) {
       }
     }
   }
-  // The commands are sorted by buildDatabase; the usages are attached
-  // afterwards (see attachHistory).
-  buildDatabase(database, takeCommands(commands), {}, MatchRule::Keyword);
-  attachHistory(database, history);
+  UsageAttacher attacher(database, takeAll(commands), MatchRule::Keyword);
+  attachHistory(attacher, history);
 }
 
 void writeCmdDbFile(const FilterDatabase& database, tansy::OutputStream& out) {

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "command_db/record_sort.h"
+#include "command_db/string_sort.h"
+#include "filters/command_lookup.h"
 #include "utility/text/char_class.h"
 
 int compareCommands(const Command& a, const Command& b) {
@@ -15,40 +21,163 @@ int compareCommands(const Command& a, const Command& b) {
 
 namespace {
 
-// The list is in command order, and so are the descriptions, so the first
-// command that matches a description is found by binary search: for the
-// keyword rule, the first command with that keyword (commands with one
-// keyword are neighbours in command order); for all fields, the first command
-// not less than the description, if it equals it.
-const Command* findFirstMatch(const std::vector<Command>& commands, const Command& wanted, MatchRule rule) {
-  if (rule == MatchRule::Keyword) {
-    const auto it = std::lower_bound(commands.begin(), commands.end(), wanted, [](const Command& c, const Command& w) {
-      if (const int n = tansy::compareNoCase(c.keyword, w.keyword)) return n < 0;
-      return c.keyword < w.keyword;
-    });
-    return it != commands.end() && it->keyword == wanted.keyword ? &*it : nullptr;
+// The command order as a permutation: order[i] is the index of the command
+// that goes to position i. The keywords are lower-cased once, into one
+// buffer, and sorted as strings, which compares them as compareNoCase does
+// (it folds unit by unit); only commands of one lower-cased keyword are then
+// compared field by field, and their indices break the last ties, which
+// makes the order stable.
+std::vector<std::uint32_t> commandOrder(const std::vector<Command>& commands) {
+  const auto n = boost::numeric_cast<std::uint32_t>(commands.size());
+  std::size_t units = 0;
+  for (const Command& c : commands) units += c.keyword.size();
+  std::vector<char16_t> lowered;
+  lowered.reserve(units);
+  for (const Command& c : commands) {
+    for (const char16_t u : c.keyword) lowered.push_back(tansy::toLowerUnit(u));
   }
-  const auto it = std::lower_bound(commands.begin(), commands.end(), wanted, commandLess);
-  return it != commands.end() && *it == wanted ? &*it : nullptr;
+  std::vector<StringRef> keys(n);
+  const char16_t* at = lowered.data();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const auto size = boost::numeric_cast<std::uint32_t>(commands[i].keyword.size());
+    keys[i] = StringRef{at, size, i};
+    at += size;
+  }
+  std::vector<unsigned char> repeated;
+  sortStrings(keys, repeated);
+
+  std::vector<std::uint32_t> order(n);
+  for (std::uint32_t i = 0; i < n; ++i) order[i] = keys[i].index;
+  const auto tieLess = [&commands](std::uint32_t a, std::uint32_t b) {
+    const Command& x = commands[a];
+    const Command& y = commands[b];
+    if (const int c = x.keyword.compare(y.keyword)) return c < 0;
+    if (const int c = x.path.compare(y.path)) return c < 0;
+    if (const int c = x.args.compare(y.args)) return c < 0;
+    if (const int c = x.comment.compare(y.comment)) return c < 0;
+    return a < b;
+  };
+  for (std::uint32_t i = 0; i < n;) {
+    std::uint32_t end = i + 1;
+    while (end < n && repeated[end]) ++end;
+    if (end - i > 1) std::sort(order.begin() + i, order.begin() + end, tieLess);
+    i = end;
+  }
+  return order;
+}
+
+// items[i] becomes what items[order[i]] was, cycle by cycle, without a
+// second array of items.
+template <class T>
+void permute(std::vector<T>& items, const std::vector<std::uint32_t>& order) {
+  std::vector<bool> placed(items.size(), false);
+  for (std::size_t start = 0; start < items.size(); ++start) {
+    if (placed[start] || order[start] == start) continue;
+    T held = std::move(items[start]);
+    std::size_t to = start;
+    for (;;) {
+      placed[to] = true;
+      const std::size_t from = order[to];
+      if (from == start) {
+        items[to] = std::move(held);
+        break;
+      }
+      items[to] = std::move(items[from]);
+      to = from;
+    }
+  }
 }
 
 }  // namespace
 
+// A list read from a file that the filters wrote is in order already, which
+// one look at each neighbour tells.
+void sortCommands(std::vector<Command>& commands) {
+  if (std::is_sorted(commands.begin(), commands.end(), commandLess)) return;
+  permute(commands, commandOrder(commands));
+}
+
+// The entries in the stable command order of their descriptions, each
+// attached to the first command that matches it: those that match come in
+// the order of the commands they attach to, because the first match of a
+// description moves along the list as the description moves along the
+// command order. The keyword rule attaches descriptions that differ in
+// path, args or comment to one command; those fields order them among
+// themselves.
 void buildDatabase(FilterDatabase& database, std::vector<Command> commands,
                    std::vector<PendingHistoryEntry> pendingHistory, MatchRule rule) {
   database.commands.clear();
   database.history.clear();
-  std::stable_sort(commands.begin(), commands.end(), commandLess);
-  std::stable_sort(pendingHistory.begin(), pendingHistory.end(),
-                   [](const PendingHistoryEntry& a, const PendingHistoryEntry& b) {
-                     return commandLess(a.command, b.command);
-                   });
+  sortCommands(commands);
   database.commands = std::move(commands);
-  const Command* const first = database.commands.data();
-  for (auto& entry : pendingHistory) {
-    const Command* match = findFirstMatch(database.commands, entry.command, rule);
-    if (!match) continue;
-    database.history.push_back(
-        FilterHistoryEntry{std::move(entry.text), static_cast<std::uint32_t>(match - first), entry.time});
+
+  struct Attached {
+    std::uint32_t entry;
+    std::uint32_t command;
+  };
+  std::vector<Attached> attached;
+  {
+    CommandLookup lookup(database.commands, rule);
+    for (std::size_t e = 0; e < pendingHistory.size(); ++e) {
+      const std::uint32_t command = lookup.find(pendingHistory[e].command);
+      if (command != CommandLookup::kNone)
+        attached.push_back(Attached{static_cast<std::uint32_t>(e), command});
+    }
   }
+  stableSortByIndex(attached, database.commands.size(),
+                    [](const Attached& a) { return a.command; });
+  if (rule == MatchRule::Keyword) {
+    const auto byOtherFields = [&pendingHistory](const Attached& a, const Attached& b) {
+      const Command& x = pendingHistory[a.entry].command;
+      const Command& y = pendingHistory[b.entry].command;
+      if (const int c = x.path.compare(y.path)) return c < 0;
+      if (const int c = x.args.compare(y.args)) return c < 0;
+      return x.comment.compare(y.comment) < 0;
+    };
+    for (std::size_t i = 0; i < attached.size();) {
+      std::size_t end = i + 1;
+      while (end < attached.size() && attached[end].command == attached[i].command) ++end;
+      if (end - i > 1)
+        std::stable_sort(attached.begin() + i, attached.begin() + end, byOtherFields);
+      i = end;
+    }
+  }
+  database.history.reserve(attached.size());
+  for (const Attached& a : attached) {
+    PendingHistoryEntry& entry = pendingHistory[a.entry];
+    database.history.push_back(FilterHistoryEntry{std::move(entry.text), a.command, entry.time});
+  }
+}
+
+UsageAttacher::UsageAttacher(FilterDatabase& database, std::vector<Command> commands,
+                             MatchRule rule)
+    : database_(database) {
+  database_.commands.clear();
+  database_.history.clear();
+  sortCommands(commands);
+  database_.commands = std::move(commands);
+  lookup_ = std::make_unique<CommandLookup>(database_.commands, rule);
+}
+
+UsageAttacher::~UsageAttacher() = default;
+
+// Each kept text is an exact copy, not a buffer that grew.
+void UsageAttacher::add(std::u16string_view text, tansy::TimeStamp time,
+                        const Command& description) {
+  const std::uint32_t command = lookup_->find(description);
+  if (command != CommandLookup::kNone)
+    attached_.push_back(FilterHistoryEntry{std::u16string(text), command, time});
+}
+
+void UsageAttacher::addByKeyword(std::u16string_view text, tansy::TimeStamp time,
+                                 std::u16string_view keyword) {
+  const std::uint32_t command = lookup_->findKeyword(keyword);
+  if (command != CommandLookup::kNone)
+    attached_.push_back(FilterHistoryEntry{std::u16string(text), command, time});
+}
+
+void UsageAttacher::finish() {
+  database_.history = takeAll(attached_);
+  stableSortByIndex(database_.history, database_.commands.size(),
+                    [](const FilterHistoryEntry& h) { return h.command; });
 }

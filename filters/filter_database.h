@@ -8,6 +8,8 @@
 #ifndef RUVO_FILTERS_FILTER_DATABASE_H
 #define RUVO_FILTERS_FILTER_DATABASE_H
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,9 @@ using FilterHistoryEntry = ListedUsage;
 // units. Three-way: <0, 0, >0.
 int compareCommands(const Command& a, const Command& b);
 inline bool commandLess(const Command& a, const Command& b) { return compareCommands(a, b) < 0; }
+
+// Sorts stably in command order.
+void sortCommands(std::vector<Command>& commands);
 
 // A usage as a format reader found it, before it is attached to a command:
 // the command is described by its fields (ver 0.1 fills only the keyword).
@@ -47,5 +52,48 @@ enum class MatchRule {
 // entries that match none are dropped.
 void buildDatabase(FilterDatabase& database, std::vector<Command> commands,
                    std::vector<PendingHistoryEntry> pendingHistory, MatchRule rule);
+
+// Readers collect what they read in a deque: it grows without copying what
+// it holds and without the spare half a doubling vector keeps. This moves
+// the items into a vector of their exact number, freeing the deque's blocks
+// as they are emptied.
+template <class T>
+std::vector<T> takeAll(std::deque<T>& items) {
+  std::vector<T> all;
+  all.reserve(items.size());
+  while (!items.empty()) {
+    all.push_back(std::move(items.front()));
+    items.pop_front();
+  }
+  return all;
+}
+
+// buildDatabase's attachment for readers that meet the usages after all the
+// commands and need not keep a description per usage: each usage is looked
+// up as it comes and kept with its command index only. For the keyword rule
+// the descriptions must be keywords alone (no path, args or comment), for
+// which buildDatabase gives the same.
+class CommandLookup;
+class UsageAttacher {
+ public:
+  // Replaces the database's content with the commands, sorted.
+  UsageAttacher(FilterDatabase& database, std::vector<Command> commands, MatchRule rule);
+  ~UsageAttacher();
+  UsageAttacher(const UsageAttacher&) = delete;
+  UsageAttacher& operator=(const UsageAttacher&) = delete;
+
+  // A usage of the command that the description names; dropped when none.
+  void add(std::u16string_view text, tansy::TimeStamp time, const Command& description);
+  // The same, for the keyword rule, by the keyword alone.
+  void addByKeyword(std::u16string_view text, tansy::TimeStamp time, std::u16string_view keyword);
+  // Puts the history in the order of the commands, the usages of one
+  // command in the order added.
+  void finish();
+
+ private:
+  FilterDatabase& database_;
+  std::unique_ptr<CommandLookup> lookup_;
+  std::deque<FilterHistoryEntry> attached_;
+};
 
 #endif

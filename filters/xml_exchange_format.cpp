@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,10 +23,6 @@
 namespace {
 
 constexpr char16_t kEncoding[] = u"ISO-10646-UCS-2";
-// A count attribute is a claim of the file, not a fact: reserving more than
-// this for it would let a few bytes ask for any amount of memory.
-constexpr std::uint64_t kReserveCap = 4096;
-
 [[noreturn]] void fail(const char16_t* detail = u"") { throw tansy::Exception(tansy::ErrorKind::BadFormat, detail); }
 
 // Looks for the named attributes in the given order, scanning forward through
@@ -53,61 +50,64 @@ void readCommandAttributes(tansy::XmlReader& reader, Command& command) {
   readAttributesInOrder(reader, names, values, 4);
 }
 
-// The list element is open; reads its count, skipping other attributes, and
-// returns what may be reserved for it.
-std::size_t readCount(tansy::XmlReader& reader) {
-  std::u16string name;
-  std::u16string value;
-  std::uint64_t count = 0;
-  while (reader.readAttributeName(name)) {
-    if (name != u"count") {
-      reader.skipAttributeValue();
-      continue;
-    }
-    reader.readAttributeValue(value);
-    // Decimal digits after optional white space; anything else ends it.
-    std::size_t i = 0;
-    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t' || value[i] == u'\r' || value[i] == u'\n')) ++i;
-    count = 0;
-    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9' && count <= kReserveCap; ++i) {
-      count = count * 10 + (value[i] - u'0');
-    }
-  }
-  return static_cast<std::size_t>(std::min(count, kReserveCap));
-}
-
 tansy::TimeStamp parseTime(const std::u16string& text) {
   tansy::DateTime time;
   tansy::parseDateTime(text, time);
   return tansy::timeStampFromUtc(time);
 }
 
-void readCommands(tansy::XmlReader& reader, std::vector<Command>& commands) {
-  commands.reserve(readCount(reader));
-  while (tansy::findElement(reader, u"item")) {
-    Command command;
-    readCommandAttributes(reader, command);
-    reader.skipElement();
-    commands.push_back(std::move(command));
+// The attributes of a list element, read as they always were (a count value
+// with a broken reference still fails), but not used: the count is a claim
+// of the file, not a fact, and of no use to a deque.
+void readListAttributes(tansy::XmlReader& reader) {
+  std::u16string name;
+  std::u16string value;
+  while (reader.readAttributeName(name)) {
+    if (name == u"count") {
+      reader.readAttributeValue(value);
+    } else {
+      reader.skipAttributeValue();
+    }
   }
 }
 
-void readHistory(tansy::XmlReader& reader, std::vector<PendingHistoryEntry>& history) {
-  history.reserve(readCount(reader));
-  static constexpr std::u16string_view names[] = {u"keyword", u"time"};
-  std::u16string time;
+std::vector<Command> readCommands(tansy::XmlReader& reader) {
+  readListAttributes(reader);
+  std::deque<Command> commands;
   while (tansy::findElement(reader, u"item")) {
-    PendingHistoryEntry entry;
+    commands.emplace_back();
+    readCommandAttributes(reader, commands.back());
+    reader.skipElement();
+  }
+  return takeAll(commands);
+}
+
+// Each usage is read into one description reused from usage to usage and
+// attached at once: a million usages need no million copies of their
+// commands.
+void readHistory(tansy::XmlReader& reader, UsageAttacher& attacher) {
+  readListAttributes(reader);
+  static constexpr std::u16string_view names[] = {u"keyword", u"time"};
+  std::u16string text;
+  std::u16string time;
+  Command description;
+  while (tansy::findElement(reader, u"item")) {
+    text.clear();
     time.clear();
-    std::u16string* const values[] = {&entry.text, &time};
-    if (readAttributesInOrder(reader, names, values, 2) == 2) entry.time = parseTime(time);
+    std::u16string* const values[] = {&text, &time};
+    const tansy::TimeStamp stamp =
+        readAttributesInOrder(reader, names, values, 2) == 2 ? parseTime(time) : 0;
     // No cmd_item: the usage names no command and is dropped; findElement
     // has then consumed the item's end.
     if (!tansy::findElement(reader, u"cmd_item")) continue;
-    readCommandAttributes(reader, entry.command);
+    for (std::u16string* field :
+         {&description.keyword, &description.path, &description.args, &description.comment}) {
+      field->clear();
+    }
+    readCommandAttributes(reader, description);
     reader.skipElement();  // the rest of cmd_item
     reader.skipElement();  // the rest of item
-    history.push_back(std::move(entry));
+    attacher.add(text, stamp, description);
   }
 }
 
@@ -139,14 +139,17 @@ void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database) {
   if (version != u"1.0") fail(u"サポートしていないバージョンです。");
 
   if (!tansy::findElement(reader, u"Command")) fail(u"コマンドデータがありません。");
-  std::vector<Command> commands;
-  readCommands(reader, commands);
-  std::vector<PendingHistoryEntry> history;
+  std::vector<Command> commands = readCommands(reader);
+  // Into a database of its own, so that a failure leaves the caller's as it
+  // was.
+  FilterDatabase read;
+  UsageAttacher attacher(read, std::move(commands), MatchRule::AllFields);
   if (tansy::findElement(reader, u"History")) {
-    readHistory(reader, history);
+    readHistory(reader, attacher);
     reader.skipElement();  // the rest of CmdDB
   }
-  buildDatabase(database, std::move(commands), std::move(history), MatchRule::AllFields);
+  attacher.finish();
+  database = std::move(read);
 }
 
 namespace {

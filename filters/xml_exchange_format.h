@@ -11,8 +11,7 @@
 // Replaces the database's content. Throws BadFormat for a missing or foreign
 // declaration, a root other than CmdDB, a missing or unknown version and a
 // missing Command element, and the XML reader's errors. The count attributes
-// are only hints: what is reserved for them is capped, the lists grow with
-// the items actually read.
+// are not used: the lists hold the items actually read.
 void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database);
 
 // Flushes at the end.

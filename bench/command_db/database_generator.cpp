@@ -104,6 +104,12 @@ CommandList adversarialCommands(std::uint32_t ordinary, std::uint32_t adversaria
   return list;
 }
 
+CommandList keystrokeCommands(std::uint32_t count) {
+  CommandList list = adversarialCommands(count - count / 1000, count / 1000);
+  list.history.clear();
+  return list;
+}
+
 std::string fileBytes(const CommandList& list) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);

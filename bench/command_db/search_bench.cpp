@@ -1,75 +1,200 @@
-// Per-keystroke latency of the whole search (K = 10) on realistic databases
-// of 1 000 to 1 000 000 commands and on the adversarial set, and the cost of
-// single fuzzy evaluations of adversarial keywords.
+// Per-keystroke latency of the whole search (K = 10) on a new user's list of
+// 1 000 to 1 000 000 commands, each figure beside a plain single-thread scan
+// of the same database measured in the same run; the first search after a
+// load; the memory of the search index; and single fuzzy evaluations of
+// adversarial keywords.
+//
+// The plain scan is the yardstick: one thread testing the lowered text as a
+// subsequence of every lowered keyword, read from the pool, which is what a
+// search that looks at every keyword costs at least. Ratios to it stay
+// comparable on a machine that others use at the same time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
+#include "command_db/database_file_reader.h"
 #include "command_db/keyword_search.h"
+#include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
+#include "utility/text/utf8.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const CommandDatabase& realistic(std::uint32_t size) {
-  static std::map<std::uint32_t, std::unique_ptr<CommandDatabase>> cache;
-  auto& db = cache[size];
-  if (!db) {
-    db = std::make_unique<CommandDatabase>();
-    loadList(realisticCommands(size), *db);
-  }
-  return *db;
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Every prefix of these, as typed one key after another.
-std::vector<std::u16string> keystrokes(std::initializer_list<const char16_t*> texts, std::size_t longest) {
-  std::vector<std::u16string> out;
-  for (const char16_t* t : texts) {
-    const std::u16string s = t;
-    for (std::size_t n = 1; n <= std::min(s.size(), longest); ++n) out.push_back(s.substr(0, n));
-  }
-  return out;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
 }
 
-const std::vector<std::u16string> kTyped = keystrokes(
-    {u"notepad", u"vsc", u"Chrome", u"dkr", u"ffx", u"gimp2", u"メモ", u"xyzq", u"powersh", u"PrjRpt", u"ctrlpnl",
-     u"teams-u", u"zq9", u"ExcelBud"},
-    8);
+// The file of each size, and the database read from it.
+struct Keystrokes {
+  std::string file;
+  CommandDatabase db;
+};
 
-// Runs every keystroke once per iteration; reports the median and worst
-// keystroke (each keystroke's best of the iterations, so that one scheduling
-// hiccup does not pass for a slow search) in milliseconds.
-void measureKeystrokes(benchmark::State& state, const CommandDatabase& db, const std::vector<std::u16string>& texts) {
-  KeywordSearch search;
-  std::vector<double> best(texts.size(), 1e99);
-  double slowest = 0;
+const Keystrokes& keystrokeDatabase(std::uint32_t size) {
+  static std::map<std::uint32_t, std::unique_ptr<Keystrokes>> cache;
+  auto& data = cache[size];
+  if (!data) {
+    data = std::make_unique<Keystrokes>();
+    data->file = fileBytes(keystrokeCommands(size));
+    tansy::MemoryInputStream in(data->file);
+    readDatabaseFile(in, data->db);
+  }
+  return *data;
+}
+
+// Every prefix of these, as typed one key after another: lower-case words
+// with many prefix hits, abbreviations, capitals (which the prefix stage
+// cannot find), kana, texts with no prefix hit or no hit at all, doubled
+// letters that most keywords hold once, and texts made for the adversarial
+// keywords.
+const std::vector<std::u16string>& typedTexts() {
+  static const std::vector<std::u16string> texts = [] {
+    const std::u16string words[] = {
+        u"notepad", u"vsc", u"Chrome", u"dkr", u"ffx", u"gimp2", u"メモ", u"ゲーム", u"xyzq",
+        u"powersh", u"PrjRpt", u"ctrlpnl", u"obl", u"teams-u", u"zq9", u"ExcelBud", u"ee", u"oo",
+        std::u16string(16, u'a'), u"abababababababab", u"a-a-a-a-a-a-a-a-", u"AaAaAaAaAaAaAaAa"};
+    std::vector<std::u16string> out;
+    for (const std::u16string& w : words) {
+      for (std::size_t n = 1; n <= w.size(); ++n) out.push_back(w.substr(0, n));
+    }
+    return out;
+  }();
+  return texts;
+}
+
+std::uint32_t plainScan(const CommandDatabase& db, std::u16string_view text) {
+  const std::u16string lowered = tansy::toLowerCopy(text);
+  std::uint32_t found = 0;
+  for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
+    const std::u16string_view keyword = db.lowerKeyword(i);
+    std::size_t j = 0;
+    for (std::size_t p = 0; p < keyword.size() && j < lowered.size(); ++p)
+      j += keyword[p] == lowered[j];
+    found += j == lowered.size();
+  }
+  return found;
+}
+
+ThreadUse threadsOf(const benchmark::State& state) {
+  return state.range(1) == 0 ? ThreadUse::machine()
+                             : ThreadUse{static_cast<unsigned>(state.range(1)), 1u << 15};
+}
+
+// Each iteration types every text once and runs the plain scan for every
+// text once, interleaved, so that both see the same machine. A keystroke's
+// figure is the median of its iterations; the table gives the median and
+// the worst keystroke, with the spread of the worst over the iterations.
+void BM_Keystrokes(benchmark::State& state) {
+  const CommandDatabase& db = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0))).db;
+  const std::vector<std::u16string>& texts = typedTexts();
+  const ThreadUse threads = threadsOf(state);
+  KeywordSearch search(threads);
+  search.search(db, u"x", 10);  // the index is built by the first search (measured below)
+  std::vector<std::vector<double>> times(texts.size());
+  std::vector<double> plain;
   for (auto _ : state) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const auto start = Clock::now();
       benchmark::DoNotOptimize(search.search(db, texts[i], 10).data());
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      best[i] = std::min(best[i], ms);
-      slowest = std::max(slowest, ms);
+      times[i].push_back(msSince(start));
+      const auto plainStart = Clock::now();
+      benchmark::DoNotOptimize(plainScan(db, texts[i]));
+      plain.push_back(msSince(plainStart));
     }
   }
-  std::vector<double> sorted = best;
-  std::sort(sorted.begin(), sorted.end());
-  state.counters["median_ms"] = sorted[sorted.size() / 2];
-  state.counters["worst_ms"] = sorted.back();
-  state.counters["worst_single_run_ms"] = slowest;
+  std::vector<double> perText(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) perText[i] = median(times[i]);
+  const std::size_t worst =
+      static_cast<std::size_t>(std::max_element(perText.begin(), perText.end()) - perText.begin());
+  const double plainMs = median(plain);
+  const double medianMs = median(perText);
+  state.counters["threads"] = static_cast<double>(partCount(db.commandCount(), threads));
+  state.counters["plain_ms"] = plainMs;
+  state.counters["plain_min_ms"] = *std::min_element(plain.begin(), plain.end());
+  state.counters["plain_max_ms"] = *std::max_element(plain.begin(), plain.end());
+  state.counters["median_ms"] = medianMs;
+  state.counters["worst_ms"] = perText[worst];
+  state.counters["worst_min_ms"] = *std::min_element(times[worst].begin(), times[worst].end());
+  state.counters["worst_max_ms"] = *std::max_element(times[worst].begin(), times[worst].end());
+  state.counters["median_per_plain"] = medianMs / plainMs;
+  state.counters["worst_per_plain"] = perText[worst] / plainMs;
   state.counters["keystrokes"] = static_cast<double>(texts.size());
+  state.SetLabel("worst: " + tansy::utf16ToUtf8(texts[worst]));
 }
+BENCHMARK(BM_Keystrokes)
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"commands", "threads"})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_SearchKeystroke(benchmark::State& state) {
-  measureKeystrokes(state, realistic(static_cast<std::uint32_t>(state.range(0))), kTyped);
+// A load and the first search after it, which builds the search index, then
+// the same search again and the plain scan; and apart from that a load
+// followed by the plain scan, which meets the table as cold as the first
+// search does. The figures are medians over the iterations. The text goes
+// through to the fuzzy stage of every command.
+void BM_FirstSearchAfterLoad(benchmark::State& state) {
+  const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
+  std::vector<double> first, again, plain, coldPlain;
+  std::size_t index = 0, tables = 0;
+  for (auto _ : state) {
+    {
+      CommandDatabase db;
+      tansy::MemoryInputStream in(data.file);
+      readDatabaseFile(in, db);
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(plainScan(db, u"ee"));
+      coldPlain.push_back(msSince(start));
+    }
+    CommandDatabase db;
+    tansy::MemoryInputStream in(data.file);
+    readDatabaseFile(in, db);
+    KeywordSearch search;
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(search.search(db, u"ee", 10).data());
+    first.push_back(msSince(start));
+    start = Clock::now();
+    benchmark::DoNotOptimize(search.search(db, u"ee", 10).data());
+    again.push_back(msSince(start));
+    start = Clock::now();
+    benchmark::DoNotOptimize(plainScan(db, u"ee"));
+    plain.push_back(msSince(start));
+    index = db.keywordSignatures().size() * sizeof(KeywordSignature);
+    const DatabaseTables& t = db.tables();
+    tables = t.commands.size() * sizeof(CommandRecord) + 2 * std::size_t{t.commandPool.size()} +
+             t.history.size() * sizeof(HistoryRecord) + 2 * std::size_t{t.historyPool.size()};
+  }
+  const double plainMs = median(plain);
+  const double coldPlainMs = median(coldPlain);
+  state.counters["first_ms"] = median(first);
+  state.counters["again_ms"] = median(again);
+  state.counters["plain_ms"] = plainMs;
+  state.counters["cold_plain_ms"] = coldPlainMs;
+  state.counters["first_per_plain"] = median(first) / plainMs;
+  state.counters["first_per_cold_plain"] = median(first) / coldPlainMs;
+  state.counters["index_build_per_plain"] = (median(first) - median(again)) / plainMs;
+  state.counters["index_MB"] = static_cast<double>(index) / 1e6;
+  state.counters["database_MB"] = static_cast<double>(tables) / 1e6;
+  state.counters["index_per_database"] = static_cast<double>(index) / static_cast<double>(tables);
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchAfterLoad)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("commands")
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 const std::vector<std::u16string> kAdversarialTexts = {
     std::u16string(32, u'a'), u"abababababababababababababababab", u"a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-",
@@ -85,12 +210,27 @@ const CommandDatabase& adversarial() {
   return *db;
 }
 
+// Every adversarial text typed key by key on 1 000 ordinary and 400
+// adversarial keywords: median and worst keystroke (each keystroke's best of
+// the iterations) in milliseconds.
 void BM_AdversarialKeystroke(benchmark::State& state) {
   std::vector<std::u16string> texts;
   for (const auto& t : kAdversarialTexts) {
     for (std::size_t n = 1; n <= t.size(); ++n) texts.push_back(t.substr(0, n));
   }
-  measureKeystrokes(state, adversarial(), texts);
+  const CommandDatabase& db = adversarial();
+  KeywordSearch search;
+  std::vector<double> best(texts.size(), 1e99);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(search.search(db, texts[i], 10).data());
+      best[i] = std::min(best[i], msSince(start));
+    }
+  }
+  state.counters["median_ms"] = median(best);
+  state.counters["worst_ms"] = *std::max_element(best.begin(), best.end());
+  state.counters["keystrokes"] = static_cast<double>(texts.size());
 }
 BENCHMARK(BM_AdversarialKeystroke)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,25 @@
 // Every conversion of Lintel over a database of 100 000 commands with
-// history: throughput (of the source bytes), and the peak of heap memory the
-// conversion takes beside its source and its output, against the larger of
-// the two (the goal is under 4 times).
+// 100 000 usages and of 1 000 000 with 1 000 000: the time of a conversion
+// (median of the iterations, with their spread) beside a plain scan of the
+// same source measured in the same iterations, and the peak of heap memory
+// the conversion takes beside its source and its output, against the larger
+// of the two.
+//
+// The plain scan is one thread reading every 16-bit unit of the source once:
+// what any conversion costs at least, and a yardstick that moves with the
+// load of a shared machine. The growth from the small to the large size is
+// the ratio of the two medians (10 times the data: at most about 12 for
+// n log n).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/heap_peak.h"
 #include "filters/binary_format.h"
@@ -16,22 +28,29 @@
 #include "filters/filter_interfaces.h"
 #include "utility/stream/memory_stream.h"
 
-
 namespace {
 
-constexpr int kCommands = 100000;
-constexpr int kUsages = 100000;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
 
 // Keywords of 4 to 12 units, some Japanese; paths of some 40 units; a third
 // of the commands with arguments, half with a comment. Every text has a
-// CP932 form.
-FilterDatabase makeDatabase() {
+// CP932 form. Usages of one to three units of their command's keyword.
+FilterDatabase makeDatabase(int commands, int usages) {
   static const char16_t* const kana[] = {u"メモ", u"日本", u"表計算", u"ツール", u"設定"};
   FilterDatabase db;
-  db.commands.reserve(kCommands);
+  db.commands.reserve(commands);
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-  for (int i = 0; i < kCommands; ++i) {
+  for (int i = 0; i < commands; ++i) {
     Command c;
     c.keyword = (i % 5 == 0) ? std::u16string(kana[next() % 5]) : u"";
     for (unsigned n = 4 + next() % 8; n > 0; --n) c.keyword += static_cast<char16_t>(u'a' + next() % 26);
@@ -41,8 +60,10 @@ FilterDatabase makeDatabase() {
     if (i % 2 == 0) c.comment = u"コメント <" + c.keyword + u"> & notes";
     db.commands.push_back(std::move(c));
   }
-  for (int i = 0; i < kUsages; ++i) {
-    const std::uint32_t command = next() * 7 % kCommands;
+  for (int i = 0; i < usages; ++i) {
+    // Spread over all commands whatever their number.
+    const auto command =
+        static_cast<std::uint32_t>((std::uint64_t{next()} << 16 | next()) % commands);
     const std::u16string& keyword = db.commands[command].keyword;
     db.history.push_back(FilterHistoryEntry{keyword.substr(0, 1 + i % 3), command, 1000000000u + 37u * i});
   }
@@ -79,89 +100,130 @@ std::string convertKeeping(int index, const std::string& source) {
   return out.bytes();
 }
 
+std::uint64_t plainScan(const std::string& source) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i + 1 < source.size(); i += 2) {
+    std::uint16_t unit;
+    std::memcpy(&unit, source.data() + i, 2);
+    sum += unit;
+  }
+  return sum;
+}
+
 struct Sources {
   std::string binary, xml, kws, cmdDb;
 };
 
-const Sources& sources() {
-  static const Sources s = [] {
-    Sources s;
+const Sources& sources(int size) {
+  static std::map<int, std::unique_ptr<Sources>> cache;
+  auto& s = cache[size];
+  if (!s) {
+    s = std::make_unique<Sources>();
     {
-      FilterDatabase db = makeDatabase();
+      FilterDatabase db = makeDatabase(size, size);
       // The filters' own writer, so the file is what interface 0 would write.
       tansy::MemoryOutputStream out;
       writeBinaryDatabase(std::move(db), out);
-      s.binary = out.bytes();
+      s->binary = out.bytes();
     }
-    s.xml = convertKeeping(2, s.binary);
-    s.kws = convertKeeping(5, s.binary);
-    s.cmdDb = convertKeeping(1, s.binary);
-    return s;
-  }();
-  return s;
+    s->xml = convertKeeping(2, s->binary);
+    s->kws = convertKeeping(5, s->binary);
+    s->cmdDb = convertKeeping(1, s->binary);
+  }
+  return *s;
 }
 
-void runBench(benchmark::State& state, int index, const std::string& source) {
+const std::string& sourceFor(int index, const Sources& s) {
+  switch (index) {
+    case 0: return s.cmdDb;
+    case 4: return s.kws;
+    case 6: return s.xml;
+    default: return s.binary;
+  }
+}
+
+// Each iteration runs the plain scan and the conversion once.
+void runBench(benchmark::State& state, int index) {
+  const std::string& source = sourceFor(index, sources(static_cast<int>(state.range(0))));
+  std::vector<double> times, plain;
   std::size_t outBytes = 0;
   std::size_t peak = 0;
   for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(plainScan(source));
+    plain.push_back(msSince(start));
     heap_peak::reset();
+    start = Clock::now();
     outBytes = convert(index, source);
+    times.push_back(msSince(start));
     peak = std::max(peak, heap_peak::peakSinceReset());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+  const double plainMs = median(plain);
+  state.counters["ms"] = median(times);
+  state.counters["min_ms"] = *std::min_element(times.begin(), times.end());
+  state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+  state.counters["plain_ms"] = plainMs;
+  state.counters["per_plain"] = median(times) / plainMs;
   state.counters["in_MB"] = source.size() / 1e6;
   state.counters["out_MB"] = outBytes / 1e6;
   state.counters["peak_MB"] = peak / 1e6;
   state.counters["peak_ratio"] = static_cast<double>(peak) / std::max(source.size(), outBytes);
 }
 
-void BM_Binary_To_Xml(benchmark::State& s) { runBench(s, 2, sources().binary); }
-void BM_Xml_To_Binary(benchmark::State& s) { runBench(s, 6, sources().xml); }
-void BM_Binary_To_KeywordFile(benchmark::State& s) { runBench(s, 5, sources().binary); }
-void BM_KeywordFile_To_Binary(benchmark::State& s) { runBench(s, 4, sources().kws); }
-void BM_Binary_To_CmdDb(benchmark::State& s) { runBench(s, 1, sources().binary); }
-void BM_CmdDb_To_Binary(benchmark::State& s) { runBench(s, 0, sources().cmdDb); }
-void BM_Tolerant_Binary_To_Binary(benchmark::State& s) { runBench(s, 3, sources().binary); }
+void BM_Binary_To_Xml(benchmark::State& s) { runBench(s, 2); }
+void BM_Xml_To_Binary(benchmark::State& s) { runBench(s, 6); }
+void BM_Binary_To_KeywordFile(benchmark::State& s) { runBench(s, 5); }
+void BM_KeywordFile_To_Binary(benchmark::State& s) { runBench(s, 4); }
+void BM_Binary_To_CmdDb(benchmark::State& s) { runBench(s, 1); }
+void BM_CmdDb_To_Binary(benchmark::State& s) { runBench(s, 0); }
+void BM_Tolerant_Binary_To_Binary(benchmark::State& s) { runBench(s, 3); }
 
 // The parts of the 1.0 to 1.0 conversion: what the database itself holds
 // once read, and the peak of the reading and of the writing alone.
 void BM_Tolerant_Parts(benchmark::State& state) {
-  const std::string& source = sources().binary;
+  const std::string& source = sources(static_cast<int>(state.range(0))).binary;
   std::size_t held = 0, readPeak = 0, writePeak = 0;
-  double readSeconds = 0, writeSeconds = 0;
+  std::vector<double> readMs, writeMs;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const std::size_t base = heap_peak::held();
     heap_peak::reset();
     tansy::MemoryInputStream in(source, false);
     FilterDatabase db = readBinaryDatabase(in, BinaryReading::Tolerant);
-    const auto read = std::chrono::steady_clock::now();
+    readMs.push_back(msSince(start));
     held = heap_peak::held() - base;
     readPeak = heap_peak::peakSinceReset();
     heap_peak::reset();
+    const auto read = Clock::now();
     tansy::MemoryOutputStream out;
     writeBinaryDatabase(std::move(db), out);
     writePeak = heap_peak::peakSinceReset() - out.bytes().capacity();
-    readSeconds += std::chrono::duration<double>(read - start).count();
-    writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
+    writeMs.push_back(msSince(read));
   }
-  state.counters["read_ms"] = 1000 * readSeconds / state.iterations();
-  state.counters["write_ms"] = 1000 * writeSeconds / state.iterations();
+  state.counters["read_ms"] = median(readMs);
+  state.counters["write_ms"] = median(writeMs);
   state.counters["db_MB"] = held / 1e6;
   state.counters["read_peak_MB"] = readPeak / 1e6;
   state.counters["write_extra_MB"] = writePeak / 1e6;
 }
 
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100000)
+      ->Arg(1000000)
+      ->ArgName("commands_and_usages")
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Tolerant_Parts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Binary_To_Xml)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Xml_To_Binary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Binary_To_KeywordFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeywordFile_To_Binary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Binary_To_CmdDb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CmdDb_To_Binary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tolerant_Binary_To_Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tolerant_Parts)->Apply(sizes);
+BENCHMARK(BM_Binary_To_Xml)->Apply(sizes);
+BENCHMARK(BM_Xml_To_Binary)->Apply(sizes);
+BENCHMARK(BM_Binary_To_KeywordFile)->Apply(sizes);
+BENCHMARK(BM_KeywordFile_To_Binary)->Apply(sizes);
+BENCHMARK(BM_Binary_To_CmdDb)->Apply(sizes);
+BENCHMARK(BM_CmdDb_To_Binary)->Apply(sizes);
+BENCHMARK(BM_Tolerant_Binary_To_Binary)->Apply(sizes);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,254 @@
+// The fast paths of the fuzzy stage against plain evaluations: the word-start
+// masks and signatures that let the scan skip or shorten evaluations, the
+// bounds that let it stop early, and the split of the scan over threads,
+// which must give exactly what one thread gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_db/command_list_writer.h"
+#include "command_db/database_file_reader.h"
+#include "command_db/fuzzy_match.h"
+#include "command_db/keyword_search.h"
+#include "command_db/keyword_signature.h"
+#include "command_db/parallel_parts.h"
+#include "tests/command_db/db_test_support.h"
+#include "utility/stream/memory_stream.h"
+#include "utility/text/char_class.h"
+
+namespace {
+
+using db_test::narrow;
+
+// Letters of both cases, digits, separators, full-width letters and digits,
+// kana and kanji: every class and every kind of word start.
+const std::u16string kAlphabet = u"abeAE19-_ ａＡ０かナ漢";
+
+std::u16string randomText(std::mt19937& random, std::size_t maxLength,
+                          std::size_t letters = kAlphabet.size()) {
+  std::u16string s;
+  for (std::size_t n = random() % (maxLength + 1); n > 0; --n) s += kAlphabet[random() % letters];
+  return s;
+}
+
+// The word-start rule as documented, with the classes straight from the
+// shared tables.
+bool documentedWordStart(std::u16string_view k, std::size_t i) {
+  auto classOf = [](char16_t c) {
+    if (tansy::isLowerUnit(c)) return 0;
+    if (tansy::isUpperUnit(c)) return 1;
+    if (tansy::isDigitUnit(c)) return 2;
+    return 3;
+  };
+  const int current = classOf(k[i]);
+  const int previous = i == 0 ? -1 : classOf(k[i - 1]);
+  return current != 3 && current != previous && !(current == 0 && previous == 1);
+}
+
+TEST(WordStartMask, FollowsTheDocumentedRuleForEveryAsciiPairAndBeyond) {
+  std::u16string pairs;
+  for (char16_t a = 1; a < 0x80; ++a) {
+    for (const char16_t b : {u'a', u'Q', u'5', u'-'}) pairs += {a, b};
+  }
+  std::mt19937 random(3);
+  std::vector<std::u16string> keywords{pairs};
+  for (int i = 0; i < 2000; ++i) keywords.push_back(randomText(random, 90));
+  for (const std::u16string& k : keywords) {
+    for (std::size_t i = 0; i < k.size(); ++i) {
+      ASSERT_EQ(isWordStart(k, i), documentedWordStart(k, i)) << narrow(k) << " at " << i;
+    }
+    const std::uint64_t mask = wordStartMask(k);
+    for (std::size_t i = 0; i < kWordStartMaskLength; ++i) {
+      const bool expected = i < k.size() && documentedWordStart(k, i);
+      ASSERT_EQ((mask >> i & 1) != 0, expected) << narrow(k) << " at " << i;
+    }
+  }
+}
+
+TEST(FuzzyMatch, EvaluationWithKnownWordStartsAgreesWithThePlainOne) {
+  std::mt19937 random(11);
+  FuzzyMatcher plain, masked;
+  int matched = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const std::u16string keyword =
+        tansy::toLowerCopy(randomText(random, round % 10 == 0 ? 64 : 12));
+    std::u16string text;
+    if (random() % 4 == 0 || keyword.empty()) {
+      text = tansy::toLowerCopy(randomText(random, 5, 6));
+    } else {
+      for (const char16_t c : keyword) {
+        if (random() % 3 == 0) text += c;
+      }
+    }
+    FuzzyKeys a, b;
+    const bool found = plain.evaluate(keyword, text, a);
+    ASSERT_EQ(masked.evaluate(keyword, text, wordStartMask(keyword), b), found)
+        << narrow(keyword) << " / " << narrow(text);
+    if (!found) continue;
+    ++matched;
+    ASSERT_EQ(b, a) << narrow(keyword) << " / " << narrow(text);
+  }
+  EXPECT_GT(matched, 20000);
+}
+
+bool isSubsequence(std::u16string_view text, std::u16string_view keyword) {
+  std::size_t j = 0;
+  for (std::size_t p = 0; p < keyword.size() && j < text.size(); ++p) j += keyword[p] == text[j];
+  return j == text.size();
+}
+
+TEST(KeywordSignature, NeverRejectsAKeywordThatHoldsTheText) {
+  std::mt19937 random(5);
+  int held = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const std::u16string keyword =
+        tansy::toLowerCopy(randomText(random, round % 50 == 0 ? 300 : 10));
+    const std::u16string text = tansy::toLowerCopy(randomText(random, round % 50 == 0 ? 280 : 3));
+    const KeywordSignature k = keywordSignature(keyword);
+    EXPECT_EQ(pooledKeywordSignature(keyword.c_str()).groups, k.groups);
+    if (!isSubsequence(text, keyword)) continue;
+    ++held;
+    ASSERT_TRUE(signatureMayMatch(k, keywordSignature(text)))
+        << narrow(keyword) << " / " << narrow(text);
+  }
+  EXPECT_GT(held, 1000);
+  // What the signature is for: a doubled letter the keyword has once.
+  EXPECT_FALSE(signatureMayMatch(keywordSignature(u"teams"), keywordSignature(u"ee")));
+  EXPECT_TRUE(signatureMayMatch(keywordSignature(u"explorer"), keywordSignature(u"ee")));
+}
+
+TEST(ParallelParts, CoverEveryItemOnceAndWaitForAll) {
+  for (const std::uint32_t count : {0u, 1u, 7u, 1000u}) {
+    for (const std::size_t parts : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+      std::vector<std::atomic<int>> seen(count);
+      runParts(count, parts, [&](std::size_t, std::uint32_t begin, std::uint32_t end) {
+        for (std::uint32_t i = begin; i < end; ++i) ++seen[i];
+      });
+      for (std::uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(seen[i].load(), 1) << count << " in " << parts;
+    }
+  }
+  EXPECT_EQ(partCount(100, ThreadUse{8, 30}), 3u);
+  EXPECT_EQ(partCount(100, ThreadUse{2, 30}), 2u);
+  EXPECT_EQ(partCount(10, ThreadUse{8, 30}), 1u);
+  EXPECT_EQ(partCount(1000000, ThreadUse{0, 0}), 1u);
+}
+
+TEST(ParallelParts, TheFirstFailureComesBackAfterEveryPartHasEnded) {
+  std::atomic<int> ended{0};
+  try {
+    runParts(400, 4, [&](std::size_t part, std::uint32_t, std::uint32_t) {
+      ++ended;
+      if (part >= 2) throw std::runtime_error("part " + std::to_string(part));
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "part 2");
+  }
+  EXPECT_EQ(ended.load(), 4);
+}
+
+// The search as documented, without signatures, bounds or threads, for
+// databases without history: the prefix stage, then every other command
+// evaluated and sorted by its keys (equal keys: the earlier command).
+std::vector<std::uint32_t> plainSearch(const CommandDatabase& db, std::u16string_view text,
+                                       std::uint32_t limit) {
+  std::vector<std::uint32_t> result;
+  if (text.empty()) return result;
+  for (std::uint32_t i = db.lowerBoundKeyword(text); i < db.commandCount() && result.size() < limit;
+       ++i) {
+    if (db.lowerKeyword(i).substr(0, text.size()) != text) break;
+    result.push_back(i);
+  }
+  if (result.size() == limit) return result;
+  const std::u16string lowered = tansy::toLowerCopy(text);
+  struct Candidate {
+    FuzzyKeys keys;
+    std::uint32_t command;
+  };
+  std::vector<Candidate> candidates;
+  FuzzyMatcher matcher;
+  for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
+    if (std::find(result.begin(), result.end(), i) != result.end()) continue;
+    FuzzyKeys keys;
+    if (matcher.evaluate(db.lowerKeyword(i), lowered, keys)) candidates.push_back({keys, i});
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (betterKeys(a.keys, b.keys)) return true;
+    if (betterKeys(b.keys, a.keys)) return false;
+    return a.command < b.command;
+  });
+  for (std::size_t i = 0; i < candidates.size() && result.size() < limit; ++i)
+    result.push_back(candidates[i].command);
+  return result;
+}
+
+void load(const CommandList& list, CommandDatabase& db) {
+  tansy::MemoryOutputStream out;
+  writeCommandList(list, out);
+  tansy::MemoryInputStream in(out.bytes());
+  readDatabaseFile(in, db);
+}
+
+// Keywords that share beginnings (so that the prefix range is long and full
+// of the best keys), long ones past the mask and past the signature's
+// length, and repeated letters.
+CommandList randomCommands(std::mt19937& random, std::uint32_t count) {
+  const std::u16string beginnings[] = {u"", u"e", u"ab", u"Abe", u"a-", u"かな"};
+  CommandList list;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::u16string keyword = beginnings[random() % std::size(beginnings)] + randomText(random, 8);
+    if (random() % 40 == 0) {
+      while (keyword.size() < 60 + random() % 260) keyword += randomText(random, 6);
+    }
+    list.commands.push_back({keyword, u"p", u"", u""});
+  }
+  return list;
+}
+
+TEST(FuzzyScan, SearchEqualsThePlainSearchOnOneThreadAndOnSeveral) {
+  std::mt19937 random(2024);
+  const std::u16string texts[] = {u"e", u"E", u"ab", u"AB", u"a-b", u"ee", u"eA1", u"か", u"ナ漢",
+                                  u"a_", u"1", u"abeabeabeabe", u"zzz", u"aaaaaaaaaaaa"};
+  for (int round = 0; round < 6; ++round) {
+    CommandDatabase db;
+    load(randomCommands(random, 300 + 700 * round), db);
+    KeywordSearch one(ThreadUse{1, 1});
+    KeywordSearch several(ThreadUse{4, 1});
+    KeywordSearch uneven(ThreadUse{3, 97});
+    std::vector<std::u16string> all(std::begin(texts), std::end(texts));
+    for (int i = 0; i < 30; ++i) all.push_back(randomText(random, 4));
+    for (const std::u16string& text : all) {
+      for (const std::uint32_t limit : {1u, 3u, 10u, 60u}) {
+        const std::vector<std::uint32_t> expected = plainSearch(db, text, limit);
+        // The first search of a round builds the signatures, on four threads.
+        ASSERT_EQ(several.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
+        ASSERT_EQ(one.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
+        ASSERT_EQ(uneven.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
+      }
+    }
+  }
+}
+
+// The signatures follow commands added after the first search.
+TEST(FuzzyScan, CommandsAddedAfterASearchAreFound) {
+  std::mt19937 random(8);
+  CommandDatabase db;
+  load(randomCommands(random, 500), db);
+  KeywordSearch search(ThreadUse{2, 1});
+  search.search(db, u"x", 10);
+  for (const char16_t* keyword : {u"Xylophone", u"a-xy", u"xx-yy", u"かなX"}) {
+    db.addCommand({keyword, u"q", u"", u""});
+    for (const std::u16string text : {u"x", u"xy", u"XY", u"ax"}) {
+      ASSERT_EQ(search.search(db, text, 5), plainSearch(db, text, 5))
+          << narrow(keyword) << " / " << narrow(text);
+    }
+  }
+}
+
+}  // namespace
