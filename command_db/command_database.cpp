@@ -22,6 +22,8 @@ void CommandDatabase::clear() {
   tables_ = DatabaseTables();
   signatures_.clear();
   signaturesValid_ = true;
+  folded_.clear();
+  foldedValid_ = true;
   pending_.clear();
 }
 
@@ -29,6 +31,7 @@ void CommandDatabase::adoptTables(DatabaseTables tables) {
   clear();
   tables_ = std::move(tables);
   signaturesValid_ = false;
+  foldedValid_ = false;
 }
 
 // The first search after a load waits for this, so a large table is done on
@@ -52,6 +55,16 @@ const SignatureTable& CommandDatabase::keywordSignatures(const ThreadUse& thread
     signaturesValid_ = true;
   }
   return signatures_;
+}
+
+const FoldedKeywords& CommandDatabase::foldedKeywords() const {
+  if (!foldedValid_) {
+    folded_.clear();
+    const std::uint32_t count = commandCount();
+    for (std::uint32_t i = 0; i < count; ++i) folded_.add(i, lowerKeyword(i));
+    foldedValid_ = true;
+  }
+  return folded_;
 }
 
 // Rebuilds the pool with the new strings and moves every record's offsets
@@ -91,6 +104,8 @@ void CommandDatabase::addCommand(const Command& command) {
   const auto position = static_cast<std::uint32_t>(at - table.begin());
   table.insert(at, record);
   if (signaturesValid_) signatures_.insert(position, keywordSignature(lower));
+  // The indices behind the new command moved: built anew when next asked.
+  foldedValid_ = false;
   shiftHistoryIndices(position);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command_db/command.h"
+#include "command_db/folded_keywords.h"
 #include "command_db/keyword_signature.h"
 #include "command_db/parallel_parts.h"
 #include "command_db/string_pool.h"
@@ -60,6 +61,9 @@ class CommandDatabase {
   const SignatureTable& keywordSignatures() const {
     return keywordSignatures(ThreadUse::machine());
   }
+  // The keywords that folding changes, for the fifth stage of the search;
+  // computed at the first request after a load or an added command.
+  const FoldedKeywords& foldedKeywords() const;
 
   // Stores the command as given (no validation); a field is cut at an
   // embedded NUL, which the pool cannot hold.
@@ -102,6 +106,8 @@ class CommandDatabase {
   // A cache of keywordSignatures(); the database belongs to one thread.
   mutable SignatureTable signatures_;
   mutable bool signaturesValid_ = true;
+  mutable FoldedKeywords folded_;
+  mutable bool foldedValid_ = true;
   PendingHistory pending_;
   tansy::TimeStamp lastTime_;
 };

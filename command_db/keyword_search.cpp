@@ -1,8 +1,10 @@
 #include "command_db/keyword_search.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "command_db/bit_count.h"
+#include "command_db/kana_fold.h"
 #include "command_db/keyword_signature.h"
 #include "utility/text/char_class.h"
 
@@ -18,7 +20,8 @@ const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& d
   // After each stage included_ holds the entries of result_, sorted.
   using Stage = void (KeywordSearch::*)(const CommandDatabase&, std::u16string_view, std::uint32_t);
   for (const Stage stage : {&KeywordSearch::addUnsavedUsages, &KeywordSearch::addSavedUsages,
-                            &KeywordSearch::addKeywordPrefixes, &KeywordSearch::addFuzzyMatches}) {
+                            &KeywordSearch::addKeywordPrefixes, &KeywordSearch::addFuzzyMatches,
+                            &KeywordSearch::addFoldedMatches}) {
     if (result_.size() >= limit) break;
     (this->*stage)(db, text, limit);
     included_ = result_;
@@ -213,35 +216,94 @@ void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_vi
     ++seedEnd;
   }
   scan.scan(first, seedBegin, seedEnd, true);
+  if (scan.settled(first)) {
+    std::sort_heap(first.best.begin(), first.best.end(), FuzzyScan::before);
+    for (const Candidate& c : first.best) result_.push_back(c.command);
+    return;
+  }
+  finishScan(scan, seedBegin, seedEnd);
+  for (const Candidate& c : merged_) result_.push_back(c.command);
+}
 
-  if (!scan.settled(first)) {
-    const std::size_t parts = partCount(count - (seedEnd - seedBegin), threads_);
-    if (parts == 1) {
-      scan.scanAround(first, 0, count, seedBegin, seedEnd);
-    } else {
-      // This may move the parts: the seed is parts_[0] from here on.
-      parts_.resize(std::max(parts_.size(), parts));
-      for (std::size_t p = 1; p < parts; ++p) parts_[p].best = parts_[0].best;
-      runParts(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
-        scan.scanAround(parts_[part], begin, end, seedBegin, seedEnd);
-      });
-      merged_.clear();
-      for (std::size_t p = 0; p < parts; ++p)
-        merged_.insert(merged_.end(), parts_[p].best.begin(), parts_[p].best.end());
-      std::sort(merged_.begin(), merged_.end(), FuzzyScan::before);
-      // The seed is in every part: the same command comes several times.
-      merged_.erase(std::unique(merged_.begin(), merged_.end(),
-                                [](const Candidate& a, const Candidate& b) {
-                                  return a.command == b.command;
-                                }),
-                    merged_.end());
-      if (merged_.size() > scan.room) merged_.resize(scan.room);
+void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd) {
+  const std::uint32_t count = scan.db.commandCount();
+  ScanPart& first = parts_[0];
+  const std::size_t parts = partCount(count - (seedEnd - seedBegin), threads_);
+  merged_.clear();
+  if (parts == 1) {
+    scan.scanAround(first, 0, count, seedBegin, seedEnd);
+    merged_ = first.best;
+  } else {
+    // This may move the parts: the seed is parts_[0] from here on.
+    parts_.resize(std::max(parts_.size(), parts));
+    for (std::size_t p = 1; p < parts; ++p) parts_[p].best = parts_[0].best;
+    runParts(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
+      scan.scanAround(parts_[part], begin, end, seedBegin, seedEnd);
+    });
+    for (std::size_t p = 0; p < parts; ++p)
+      merged_.insert(merged_.end(), parts_[p].best.begin(), parts_[p].best.end());
+  }
+  std::sort(merged_.begin(), merged_.end(), FuzzyScan::before);
+  // What was in part 0 before the split is in every part: the same command
+  // comes several times.
+  merged_.erase(std::unique(merged_.begin(), merged_.end(),
+                            [](const Candidate& a, const Candidate& b) {
+                              return a.command == b.command;
+                            }),
+                merged_.end());
+  if (merged_.size() > scan.room) merged_.resize(scan.room);
+}
+
+// The fifth stage. A keyword that folding leaves as it is, against a text
+// that folding leaves as it is, was judged by the fourth stage already; so
+// the keywords that fold differently are compared in their folded form, and
+// only a text that folds differently is compared with all the others too
+// (whose folded form is the lower-cased keyword itself: the fourth stage's
+// scan with its pre-filter does that).
+void KeywordSearch::addFoldedMatches(const CommandDatabase& db, std::u16string_view text,
+                                     std::uint32_t limit) {
+  const std::u16string lowered = tansy::toLowerCopy(text);
+  const std::u16string folded = foldKana(lowered);
+  const FoldedKeywords& changed = db.foldedKeywords();
+  const bool textFolds = folded != lowered;
+  if (!textFolds && changed.empty()) return;
+
+  const std::vector<std::uint32_t>& foldedCommands = changed.commands();
+  skip_.clear();
+  std::merge(included_.begin(), included_.end(), foldedCommands.begin(), foldedCommands.end(),
+             std::back_inserter(skip_));
+  const FuzzyScan scan{db, db.keywordSignatures(threads_), skip_, folded, keywordSignature(folded),
+                       limit - result_.size()};
+  if (parts_.empty()) parts_.resize(1);
+  ScanPart& first = parts_[0];
+  first.best.clear();
+  for (std::size_t k = 0; k < foldedCommands.size(); ++k) {
+    const std::uint32_t command = foldedCommands[k];
+    if (included(command)) continue;
+    Candidate candidate{FuzzyKeys(), command};
+    if (first.matcher.evaluate(changed.keyword(k), folded, candidate.keys)) scan.offer(first, candidate);
+  }
+  if (textFolds) {
+    // As in the fourth stage: the keywords that begin with the folded text
+    // first, which often settle the list at once.
+    const StringPool& pool = db.tables().commandPool;
+    const std::uint32_t count = db.commandCount();
+    const std::uint32_t seedBegin = db.lowerBoundKeyword(folded);
+    std::uint32_t seedEnd = seedBegin;
+    while (seedEnd < count && seedEnd - seedBegin < kPrefixSeedLimit &&
+           pooledStartsWith(pool.pointer(db.record(seedEnd).lowerKeyword), folded)) {
+      ++seedEnd;
+    }
+    scan.scan(first, seedBegin, seedEnd, true);
+    if (!scan.settled(first)) {
+      finishScan(scan, seedBegin, seedEnd);
       for (const Candidate& c : merged_) result_.push_back(c.command);
       return;
     }
   }
-  std::sort_heap(first.best.begin(), first.best.end(), FuzzyScan::before);
-  for (const Candidate& c : first.best) result_.push_back(c.command);
+  merged_ = first.best;
+  std::sort(merged_.begin(), merged_.end(), FuzzyScan::before);
+  for (const Candidate& c : merged_) result_.push_back(c.command);
 }
 
 std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {

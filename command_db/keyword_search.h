@@ -4,7 +4,11 @@
 //   2. saved usages of exactly this text, newest first;
 //   3. commands whose lower-cased keyword begins with the text as typed;
 //   4. commands whose lower-cased keyword holds the lower-cased text as a
-//      subsequence, ranked by FuzzyKeys.
+//      subsequence, ranked by FuzzyKeys;
+//   5. the same after folding both (command_db/kana_fold.h: hiragana as
+//      katakana, half-width katakana as full-width, full-width ASCII as
+//      ASCII), for the keywords or the text that folding changes, so that
+//      "めも" finds "メモ帳" and "note" finds "ｎｏｔｅ". It only appends.
 // No command is listed twice.
 #ifndef RUVO_COMMAND_DB_KEYWORD_SEARCH_H
 #define RUVO_COMMAND_DB_KEYWORD_SEARCH_H
@@ -49,6 +53,11 @@ class KeywordSearch {
   void addSavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+  void addFoldedMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+  // The best candidates of scan over every command outside [seedBegin,
+  // seedEnd) and its skip list, added to those parts_[0] holds, best first,
+  // into merged_; on several threads above a size.
+  void finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd);
 
   std::vector<std::uint32_t> result_;
   std::vector<std::uint32_t> included_;  // result_ sorted
@@ -56,6 +65,7 @@ class KeywordSearch {
   ThreadUse threads_;
   std::vector<ScanPart> parts_;  // parts_[0] belongs to the calling thread
   std::vector<Candidate> merged_;
+  std::vector<std::uint32_t> skip_;  // listed or folded differently, sorted
 };
 
 // One search with fresh buffers.

@@ -57,13 +57,15 @@ const Keystrokes& keystrokeDatabase(std::uint32_t size) {
 
 // Every prefix of these, as typed one key after another: lower-case words
 // with many prefix hits, abbreviations, capitals (which the prefix stage
-// cannot find), kana, texts with no prefix hit or no hit at all, doubled
+// cannot find), kana (also as hiragana, half-width and full-width, which
+// only the folded stage finds), texts with no prefix hit or no hit at all, doubled
 // letters that most keywords hold once, and texts made for the adversarial
 // keywords.
 const std::vector<std::u16string>& typedTexts() {
   static const std::vector<std::u16string> texts = [] {
     const std::u16string words[] = {
         u"notepad", u"vsc", u"Chrome", u"dkr", u"ffx", u"gimp2", u"メモ", u"ゲーム", u"xyzq",
+        u"めも", u"げーむ", u"ﾒﾓ", u"ｎｏｔｅ",
         u"powersh", u"PrjRpt", u"ctrlpnl", u"obl", u"teams-u", u"zq9", u"ExcelBud", u"ee", u"oo",
         std::u16string(16, u'a'), u"abababababababab", u"a-a-a-a-a-a-a-a-", u"AaAaAaAaAaAaAaAa"};
     std::vector<std::u16string> out;

@@ -14,6 +14,7 @@
 #include "command_db/command_list_writer.h"
 #include "command_db/database_file_reader.h"
 #include "command_db/fuzzy_match.h"
+#include "command_db/kana_fold.h"
 #include "command_db/keyword_search.h"
 #include "command_db/keyword_signature.h"
 #include "command_db/parallel_parts.h"
@@ -155,7 +156,8 @@ TEST(ParallelParts, TheFirstFailureComesBackAfterEveryPartHasEnded) {
 
 // The search as documented, without signatures, bounds or threads, for
 // databases without history: the prefix stage, then every other command
-// evaluated and sorted by its keys (equal keys: the earlier command).
+// evaluated and sorted by its keys (equal keys: the earlier command), then
+// the same with both sides folded where folding changes either.
 std::vector<std::uint32_t> plainSearch(const CommandDatabase& db, std::u16string_view text,
                                        std::uint32_t limit) {
   std::vector<std::uint32_t> result;
@@ -178,11 +180,26 @@ std::vector<std::uint32_t> plainSearch(const CommandDatabase& db, std::u16string
     FuzzyKeys keys;
     if (matcher.evaluate(db.lowerKeyword(i), lowered, keys)) candidates.push_back({keys, i});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+  const auto byKeys = [](const Candidate& a, const Candidate& b) {
     if (betterKeys(a.keys, b.keys)) return true;
     if (betterKeys(b.keys, a.keys)) return false;
     return a.command < b.command;
-  });
+  };
+  std::sort(candidates.begin(), candidates.end(), byKeys);
+  for (std::size_t i = 0; i < candidates.size() && result.size() < limit; ++i)
+    result.push_back(candidates[i].command);
+  if (result.size() == limit) return result;
+  // The folded stage: both sides folded, for pairs that folding changes.
+  const std::u16string folded = foldKana(lowered);
+  candidates.clear();
+  for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
+    if (std::find(result.begin(), result.end(), i) != result.end()) continue;
+    const std::u16string keyword = foldKana(db.lowerKeyword(i));
+    if (keyword == db.lowerKeyword(i) && folded == lowered) continue;
+    FuzzyKeys keys;
+    if (matcher.evaluate(keyword, folded, keys)) candidates.push_back({keys, i});
+  }
+  std::sort(candidates.begin(), candidates.end(), byKeys);
   for (std::size_t i = 0; i < candidates.size() && result.size() < limit; ++i)
     result.push_back(candidates[i].command);
   return result;

@@ -104,4 +104,34 @@ TEST(KeywordSearch, RepeatedSavedRecordsListTheCommandOnce) {
   EXPECT_EQ(searchCommands(db, u"t", 10), (std::vector<std::uint32_t>{1, 0}));
 }
 
+// Japanese text found without switching the IME: hiragana matches katakana,
+// half-width katakana (voiced marks combined) matches full-width, full-width
+// ASCII matches ASCII, both ways. Folded matches come after everything the
+// four stages found, ranked among themselves by the fuzzy keys.
+TEST_F(KeywordSearchTest, FoldedMatchesAreAppendedAfterTheFourStages) {
+  add({u"メモ帳", u"ﾒﾓ", u"ｎｏｔｅ", u"notepad", u"ガイド", u"ｶﾞｲﾄﾞ", u"パス", u"ﾊﾟｽ", u"ヴィ"});
+  const struct {
+    const char16_t* text;
+    Keywords found;
+  } cases[] = {
+      {u"めも", {u"メモ帳", u"ﾒﾓ"}},
+      {u"ﾒﾓ", {u"ﾒﾓ", u"メモ帳"}},           // the prefix stage first
+      {u"メモ", {u"メモ帳", u"ﾒﾓ"}},
+      {u"がいど", {u"ガイド", u"ｶﾞｲﾄﾞ"}},
+      {u"ｶﾞｲﾄﾞ", {u"ｶﾞｲﾄﾞ", u"ガイド"}},
+      {u"ぱす", {u"パス", u"ﾊﾟｽ"}},
+      {u"ｳﾞｨ", {u"ヴィ"}},
+      {u"note", {u"notepad", u"ｎｏｔｅ"}},
+      {u"ｎｏｔｅ", {u"ｎｏｔｅ", u"notepad"}},
+      {u"ＮＯＴＥ", {u"ｎｏｔｅ", u"notepad"}},  // lower-cased, then folded
+      {u"ntpd", {u"notepad"}},                // ASCII against ASCII: nothing new
+      {u"かな", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(find(c.text), c.found) << db_test::narrow(c.text);
+  }
+  // Only the room the four stages left.
+  EXPECT_EQ(find(u"note", 1), Keywords{u"notepad"});
+}
+
 }  // namespace
