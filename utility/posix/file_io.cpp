@@ -152,6 +152,7 @@ bool closeHandle(Handle handle) {
 
 Handle standardInput() { return STDIN_FILENO; }
 Handle standardOutput() { return STDOUT_FILENO; }
+Handle standardError() { return STDERR_FILENO; }
 
 }  // namespace file_io
 }  // namespace tansy

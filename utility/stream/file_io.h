@@ -43,6 +43,7 @@ bool closeHandle(Handle handle);
 // The process's standard handles; owned by the process, never closed.
 Handle standardInput();
 Handle standardOutput();
+Handle standardError();
 
 }  // namespace file_io
 }  // namespace tansy

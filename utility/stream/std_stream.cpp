@@ -8,4 +8,8 @@ StdOutputStream::StdOutputStream() : HandleOutputStream(file_io::standardOutput(
 
 void StdOutputStream::flush() {}
 
+StdErrorStream::StdErrorStream() : HandleOutputStream(file_io::standardError(), false) {}
+
+void StdErrorStream::flush() {}
+
 }  // namespace tansy

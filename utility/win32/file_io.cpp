@@ -100,6 +100,7 @@ bool closeHandle(Handle handle) { return CloseHandle(toNative(handle)) != 0; }
 
 Handle standardInput() { return fromNative(GetStdHandle(STD_INPUT_HANDLE)); }
 Handle standardOutput() { return fromNative(GetStdHandle(STD_OUTPUT_HANDLE)); }
+Handle standardError() { return fromNative(GetStdHandle(STD_ERROR_HANDLE)); }
 
 }  // namespace file_io
 }  // namespace tansy

@@ -1,0 +1,361 @@
+#include "converter/core/conversion_run.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "command_db/command_list_writer.h"
+#include "converter/core/arguments.h"
+#include "converter/core/exit_code.h"
+#include "converter/core/listing.h"
+#include "converter/core/progress.h"
+#include "converter/core/type_names.h"
+#include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/core/manager.h"
+#include "keyword_manager/core/view_stream.h"
+#include "utility/exception.h"
+#include "utility/file/file_replace.h"
+#include "utility/file/path.h"
+#include "utility/stream/memory_stream.h"
+#include "utility/system/console.h"
+
+namespace converter {
+
+using db_filter::DataType;
+using db_filter::Manager;
+
+namespace {
+
+// Files are read in large blocks: the filters read their input from memory
+// anyway, so the block size only decides how often progress can move.
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+std::u16string quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+
+// Inside a catch block only: the composed message of what was thrown;
+// anything that is not a tansy::Exception (memory) reads as an unnamed
+// failure.
+std::u16string currentErrorText() {
+  try {
+    throw;
+  } catch (const tansy::Exception& e) {
+    return e.message();
+  } catch (...) {
+    return tansy::Exception(tansy::ErrorKind::Other, u"").message();
+  }
+}
+
+// A failed run: its exit code and the line for standard error.
+struct Failure {
+  int code;
+  std::u16string text;
+};
+
+// Keeps the final bytes of the conversion to the output's format.
+class ByteSink : public db_filter::DatabaseSink {
+ public:
+  bool accept(std::string_view bytes, const DataType&) override {
+    bytes_.assign(bytes.data(), bytes.size());
+    return true;
+  }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class ConversionRun {
+ public:
+  ConversionRun(const Arguments& arguments, const ConverterSetup& setup, ConverterConsole& console,
+                const Manager& manager)
+      : arguments_(arguments),
+        setup_(setup),
+        console_(console),
+        manager_(manager),
+        progress_(console, setup.programName) {}
+
+  // Throws UsageError for formats the command line does not decide.
+  int run() {
+    const DataType* from = sourceType();
+    const DataType* to = targetType();
+    try {
+      checkChains(*from, *to);
+      const std::string input = readInput();
+      db_filter::CommandListSink loaded;
+      load(input, *from, loaded);
+      const std::string output = save(loaded.list(), *to);
+      write(output);
+    } catch (const Failure& failure) {
+      progress_.clear();
+      console_.writeErrorText(setup_.programName + u": " + failure.text + u"\n");
+      return failure.code;
+    }
+    progress_.clear();
+    return kSuccess;
+  }
+
+ private:
+  bool inputIsStandard() const { return arguments_.input == kStandardStream; }
+  bool outputIsStandard() const { return arguments_.output == kStandardStream; }
+
+  std::u16string listHint() const {
+    return u"形式の名前と別名は " + setup_.programName + u" --list で表示します。";
+  }
+
+  // The keyword manager's texts for a failed load and a failed save.
+  std::u16string readFailed(const std::u16string& error) const {
+    if (inputIsStandard()) return u"読み込みに失敗しました。（" + error + u")";
+    return quoted(arguments_.input) + u" の読み込みに失敗しました。（" + error + u")";
+  }
+  std::u16string writeFailed(const std::u16string& error) const {
+    if (outputIsStandard()) return u"標準出力へのデータの書き込みに失敗しました。（" + error + u")";
+    return quoted(arguments_.output) + u" の書き込みに失敗しました。（" + error + u")";
+  }
+
+  // Any format of the type table; the all-formats entry asks for detection.
+  const DataType* sourceType() const {
+    if (!arguments_.from) return &manager_.allFormats();
+    std::vector<const DataType*> types;
+    for (const DataType& type : manager_.typeTable()) types.push_back(&type);
+    const DataType* type = findNamedType(types, *arguments_.from);
+    if (type == nullptr) {
+      throw UsageError(
+          u"サポートしていない形式でファイルを開こうとしました。",
+          u"形式 " + quoted(*arguments_.from) + u" は登録されていません。" + listHint());
+    }
+    return type;
+  }
+
+  // Any format of the type table but the all-formats entry; without --to,
+  // the one writable format whose patterns the output's name matches.
+  const DataType* targetType() const {
+    if (arguments_.to) {
+      std::vector<const DataType*> types;
+      for (const DataType& type : manager_.typeTable()) {
+        if (&type != &manager_.allFormats()) types.push_back(&type);
+      }
+      const DataType* type = findNamedType(types, *arguments_.to);
+      if (type == nullptr) {
+        throw UsageError(
+            u"サポートしていない形式でファイルを自動保存しようとしました。",
+            u"形式 " + quoted(*arguments_.to) + u" は登録されていません。" + listHint());
+      }
+      return type;
+    }
+    if (outputIsStandard()) {
+      throw UsageError(u"標準出力へ書き込むときは --to で出力の形式を指定してください。",
+                       listHint());
+    }
+    const std::vector<const DataType*> matching =
+        typesForFileName(manager_.saveList(), arguments_.output);
+    const std::u16string name = quoted(fileNameOf(arguments_.output));
+    if (matching.empty()) {
+      throw UsageError(name +
+                           u" のファイル名のパターンに合う出力の形式がありません。--to "
+                           u"で形式を指定してください。",
+                       listHint());
+    }
+    if (matching.size() > 1) {
+      throw UsageError(name +
+                           u" のファイル名のパターンに合う出力の形式が複数あります。--to "
+                           u"で形式を指定してください。",
+                       listHint());
+    }
+    return matching.front();
+  }
+
+  // Before anything is read: a format that no filters connect with the
+  // database fails at once, however large the input.
+  void checkChains(const DataType& from, const DataType& to) const {
+    const DataType& native = manager_.native();
+    const Manager::ConvertFail noChain(Manager::ConvertFail::kNoChain);
+    if (&from != &manager_.allFormats() && !manager_.findChain(from, native)) {
+      throw Failure{kNoConversion, readFailed(noChain.message())};
+    }
+    if (!manager_.findChain(native, to))
+      throw Failure{kNoConversion, writeFailed(noChain.message())};
+  }
+
+  std::string readInput() {
+    try {
+      std::unique_ptr<tansy::FileEntry> entry;
+      std::unique_ptr<tansy::InputStream> file;
+      tansy::InputStream* in = nullptr;
+      std::uint64_t total = 0;
+      if (inputIsStandard()) {
+        in = &console_.standardInput();
+        const std::uint32_t known = in->available();
+        if (known != tansy::InputStream::unknownSize) total = known;
+      } else {
+        entry = setup_.makeEntry(arguments_.input);
+        file = entry->openForRead();
+        in = file.get();
+        if (entry->isFile()) total = entry->size();
+      }
+      const std::u16string_view label = u"読み込み中";
+      if (total > kProgressThreshold) progress_.show();
+      progress_.begin(label, total);
+
+      std::string bytes;
+      if (total > 0) bytes.reserve(total);
+      std::string block(kReadBlock, '\0');
+      for (;;) {
+        const std::size_t got = in->read(block.data(), block.size());
+        bytes.append(block.data(), got);
+        // A pipe tells its size only at its end.
+        if (!progress_.shown() && bytes.size() > kProgressThreshold) {
+          progress_.show();
+          progress_.begin(label, total);
+        }
+        progress_.update(bytes.size());
+        if (got < block.size()) return bytes;
+      }
+    } catch (...) {
+      throw Failure{kInputUnreadable, readFailed(currentErrorText())};
+    }
+  }
+
+  void load(const std::string& input, const DataType& from, db_filter::CommandListSink& sink) {
+    const std::u16string_view name =
+        inputIsStandard() ? std::u16string_view() : fileNameOf(arguments_.input);
+    const bool detect = &from == &manager_.allFormats();
+    try {
+      if (detect) {
+        // Every attempt reads the data anew: no share of it to show.
+        progress_.begin(u"形式を判定中", 0);
+        ViewInputStream in(input);
+        manager_.loadStrict(in, from, name, sink);
+      } else {
+        progress_.begin(u"変換中", input.size());
+        ProgressInputStream in(input, progress_);
+        manager_.loadStrict(in, from, name, sink);
+      }
+    } catch (const Manager::ConvertFail& e) {
+      throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
+                    readFailed(e.message())};
+    } catch (const tansy::Exception& e) {
+      // A native file is read straight, with the reader's own texts; through
+      // filters, a failure that is no refusal is the library's own (it
+      // cannot be loaded, or has no conversion).
+      const bool readStraight = !detect && db_filter::sameFormat(from, manager_.native());
+      throw Failure{readStraight ? kBadData : kOtherFailure, readFailed(e.message())};
+    } catch (...) {
+      throw Failure{kOtherFailure, readFailed(currentErrorText())};
+    }
+  }
+
+  // As the keyword manager saves: the database written as ver 1.0, then
+  // converted on when the output's format is another.
+  std::string save(const CommandList& list, const DataType& to) {
+    try {
+      tansy::MemoryOutputStream native;
+      writeCommandList(list, native);
+      if (db_filter::sameFormat(to, manager_.native())) return native.bytes();
+      progress_.begin(u"出力の形式へ変換中", native.bytes().size());
+      ProgressInputStream in(native.bytes(), progress_);
+      ByteSink result;
+      manager_.convert(to, in, manager_.native(), result);
+      return std::move(result.bytes());
+    } catch (const Manager::ConvertFail& e) {
+      throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
+                    writeFailed(e.message())};
+    } catch (...) {
+      throw Failure{kOtherFailure, writeFailed(currentErrorText())};
+    }
+  }
+
+  void write(const std::string& bytes) {
+    try {
+      if (outputIsStandard()) {
+        // The output may share the terminal with the progress line.
+        progress_.clear();
+        tansy::OutputStream& out = console_.standardOutput();
+        out.write(bytes.data(), bytes.size());
+        out.flush();
+      } else {
+        progress_.begin(u"書き込み中", 0);
+        tansy::replaceFileContent(*setup_.makeEntry(arguments_.output), bytes);
+      }
+    } catch (...) {
+      throw Failure{kWriteFailed, writeFailed(currentErrorText())};
+    }
+  }
+
+  const Arguments& arguments_;
+  const ConverterSetup& setup_;
+  ConverterConsole& console_;
+  const Manager& manager_;
+  Progress progress_;
+};
+
+// --help and --list: text on standard output.
+int printText(ConverterConsole& console, const ConverterSetup& setup, const std::u16string& text) {
+  try {
+    console.writeOutputText(text);
+    console.standardOutput().flush();
+    return kSuccess;
+  } catch (...) {
+    console.writeErrorText(setup.programName + u": 標準出力へのデータの書き込みに失敗しました。（" +
+                           currentErrorText() + u")\n");
+    return kWriteFailed;
+  }
+}
+
+std::u16string filterFolder(const Arguments& arguments, const ConverterSetup& setup) {
+  if (!arguments.filters) return setup.filterFolder;
+  const std::u16string folder = setup.absolutePath(*arguments.filters);
+  // A folder typed by hand that is not there is a typing error, not a
+  // request for no filters.
+  if (!setup.makeEntry(folder)->isDirectory()) {
+    throw UsageError(u"変換フィルタのフォルダ " + quoted(*arguments.filters) + u" がありません。");
+  }
+  return folder;
+}
+
+}  // namespace
+
+int runConverter(const std::vector<std::u16string>& arguments, const ConverterSetup& given,
+                 ConverterConsole& console) {
+  ConverterSetup setup = given;
+  if (!setup.makeEntry) {
+    setup.makeEntry = [](const std::u16string& path) -> std::unique_ptr<tansy::FileEntry> {
+      return std::make_unique<tansy::PathEntry>(path);
+    };
+  }
+  if (!setup.absolutePath) {
+    setup.absolutePath = [](const std::u16string& path) {
+      return tansy::normalizePath(tansy::console::absolutePath(path));
+    };
+  }
+  try {
+    const Arguments parsed = parseArguments(arguments);
+    if (parsed.mode == Arguments::Mode::Help)
+      return printText(console, setup, helpText(setup.programName));
+
+    std::u16string folder;
+    try {
+      folder = filterFolder(parsed, setup);
+    } catch (const UsageError&) {
+      throw;
+    } catch (...) {
+      console.writeErrorText(setup.programName + u": " + currentErrorText() + u"\n");
+      return kOtherFailure;
+    }
+    const Manager manager(setup.registerFilters
+                              ? setup.registerFilters(folder)
+                              : db_filter::FiltersInitalizer(folder).interfaces());
+    if (parsed.mode == Arguments::Mode::List)
+      return printText(console, setup, formatListText(manager, folder));
+    return ConversionRun(parsed, setup, console, manager).run();
+  } catch (const UsageError& e) {
+    // The keyword manager's wording for a command line it cannot run.
+    std::u16string text =
+        setup.programName + u": 起動時のパラメータが不正です。(" + e.message() + u")\n";
+    if (!e.hint().empty()) text += setup.programName + u": " + e.hint() + u"\n";
+    text += usageText(setup.programName);
+    console.writeErrorText(text);
+    return kUsageError;
+  }
+}
+
+}  // namespace converter
