@@ -77,6 +77,12 @@ class CommandDatabase {
   // none are pending.
   void mergePendingHistory();
 
+  // Forgets that command was run from exactly text: every usage of the pair,
+  // pending and saved, goes (the history pool then holds only texts still
+  // used). Other texts' usages of the command, and other commands' usages
+  // of the text, stay. False when there was none.
+  bool forgetUsages(std::u16string_view text, std::uint32_t command);
+
   // Index of the first command whose lowerKeyword is not less than s.
   std::uint32_t lowerBoundKeyword(std::u16string_view s) const;
   // The pending usages of exactly this text, newest first (empty if none).

@@ -16,6 +16,7 @@ const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& d
                                                         std::uint32_t limit) {
   result_.clear();
   included_.clear();
+  rankedByHistory_ = 0;
   if (text.empty()) return result_;
   // After each stage included_ holds the entries of result_, sorted.
   using Stage = void (KeywordSearch::*)(const CommandDatabase&, std::u16string_view, std::uint32_t);
@@ -26,6 +27,9 @@ const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& d
     (this->*stage)(db, text, limit);
     included_ = result_;
     std::sort(included_.begin(), included_.end());
+    if (stage == &KeywordSearch::addUnsavedUsages || stage == &KeywordSearch::addSavedUsages) {
+      rankedByHistory_ = result_.size();
+    }
   }
   return result_;
 }

@@ -34,6 +34,9 @@ class KeywordSearch {
   // At most limit command indices; valid until the next search.
   const std::vector<std::uint32_t>& search(const CommandDatabase& db, std::u16string_view text,
                                            std::uint32_t limit);
+  // How many of the last search's results, from the first, the usage
+  // history ranked (stages 1 and 2).
+  std::size_t rankedByHistory() const { return rankedByHistory_; }
 
  private:
   struct Candidate {
@@ -60,6 +63,7 @@ class KeywordSearch {
   void finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd);
 
   std::vector<std::uint32_t> result_;
+  std::size_t rankedByHistory_ = 0;
   std::vector<std::uint32_t> included_;  // result_ sorted
   std::vector<HistoryRecord> usages_;
   ThreadUse threads_;

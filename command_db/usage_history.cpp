@@ -83,3 +83,37 @@ void CommandDatabase::mergePendingHistory() {
   tables_.historyPool = std::move(pool);
   pending_.clear();
 }
+
+bool CommandDatabase::forgetUsages(std::u16string_view text, std::uint32_t command) {
+  bool forgot = false;
+  const auto pending = pending_.find(text);
+  if (pending != pending_.end()) {
+    auto& usages = pending->second;
+    const auto kept = std::remove_if(usages.begin(), usages.end(),
+                                     [&](const PendingUsage& u) { return u.command == command; });
+    forgot = kept != usages.end();
+    usages.erase(kept, usages.end());
+    if (usages.empty()) pending_.erase(pending);
+  }
+
+  const auto range = savedHistoryRange(text);
+  auto& saved = tables_.history;
+  const auto first = saved.begin() + range.first;
+  const auto last = saved.begin() + range.second;
+  const auto kept = std::remove_if(first, last, [&](const HistoryRecord& r) { return r.command == command; });
+  if (kept == last) return forgot;
+  const bool textStillUsed = kept != first;
+  saved.erase(kept, last);
+  if (!textStillUsed) {
+    // The text's string goes from the pool too, and the offsets of the texts
+    // behind it move up: the table stays in the file's shape.
+    std::vector<std::u16string_view> texts;
+    texts.reserve(saved.size());
+    for (const HistoryRecord& r : saved) texts.push_back(tables_.historyPool.at(r.text));
+    std::vector<std::uint32_t> offsets;
+    StringPool pool = StringPool::build(texts, offsets);
+    for (std::size_t i = 0; i < saved.size(); ++i) saved[i].text = offsets[i];
+    tables_.historyPool = std::move(pool);
+  }
+  return true;
+}

@@ -45,6 +45,10 @@ class LauncherBackend {
                           const std::u16string& typedText) = 0;
   // Runs a path of explorer mode: no parameters, no history.
   virtual void runPath(LauncherView& view, const std::u16string& path) = 0;
+  // Forgets every usage of command item from exactly typedText, saves as
+  // after a run, and updates the results.
+  virtual void forgetUsage(LauncherView& view, std::uint32_t item,
+                           const std::u16string& typedText) = 0;
   // Opens the folder of target ("" for the shell's default action, or
   // "explore").
   virtual void openFolder(LauncherView& view, const std::u16string& target,

@@ -95,6 +95,7 @@ class LauncherWindow : public winui::Dialog,
   // operation did).
   bool dispatchKey(unsigned virtualKey);
   void runOperation(Operation op);
+  bool forgetSelectedUsage(const KeyStroke& pressed);
 
   // Queues a dropped path for the add-command dialog and posts the message
   // that takes it.

@@ -37,10 +37,34 @@ std::u16string slashed(std::u16string path) {
 }  // namespace
 
 bool LauncherWindow::dispatchKey(unsigned virtualKey) {
-  const KeyBinding* binding = findBinding(backend_->setting().activeKeyTable,
-                                          pressedStroke(virtualKey), explorer_.active());
-  if (binding == nullptr) return false;
-  runOperation(binding->opType);
+  const KeyStroke pressed = pressedStroke(virtualKey);
+  const KeyBinding* binding =
+      findBinding(backend_->setting().activeKeyTable, pressed, explorer_.active());
+  if (binding != nullptr) {
+    runOperation(binding->opType);
+    return true;
+  }
+  return forgetSelectedUsage(pressed);
+}
+
+// Shift+Delete, fixed and outside the key table (a binding of the table on
+// the same keys wins): a mistaken run taught the launcher to put a command
+// first for the text; this unlearns it. Only for a row the history ranked,
+// and only when the edit box has no selection, where Shift+Delete cuts.
+bool LauncherWindow::forgetSelectedUsage(const KeyStroke& pressed) {
+  if (pressed.keyCode != VK_DELETE || !pressed.modShift || pressed.modCtrl || pressed.modAlt ||
+      pressed.modWin || explorer_.active()) {
+    return false;
+  }
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start != end) return false;
+  const int row = selectedRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || !rows_[row].rankedByHistory) {
+    return false;
+  }
+  backend_->forgetUsage(*this, rows_[row].item, editText());
   return true;
 }
 

@@ -166,6 +166,7 @@ std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
   for (const std::uint32_t x : found) {
     ResultRow row;
     row.item = x;
+    row.rankedByHistory = rows.size() < keywordSearch_.rankedByHistory();
     row.text = std::u16string(db_.keyword(x));
     // The row icons give a URL the icon of its kind (web page, mail)
     // without asking the disk about it.
@@ -191,6 +192,15 @@ void RuvoBackend::runCommand(LauncherView& view, std::uint32_t item, bool withHi
   if (setting_.autoSave_Enable_ExecuteCommand) {
     saveDatabase(view.windowHandle(), SaveOccasion::afterRun);
   }
+}
+
+void RuvoBackend::forgetUsage(LauncherView& view, std::uint32_t item,
+                              const std::u16string& typedText) {
+  if (item >= db_.commandCount()) return;
+  if (db_.forgetUsages(typedText, item) && setting_.autoSave_Enable_ExecuteCommand) {
+    saveDatabase(view.windowHandle(), SaveOccasion::afterRun);
+  }
+  view.updateResults();
 }
 
 void RuvoBackend::runPath(LauncherView& view, const std::u16string& path) {

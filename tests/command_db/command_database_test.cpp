@@ -193,4 +193,40 @@ TEST(CommandDatabase, ClearKeepsLastTime) {
   EXPECT_EQ(db.lastTime(), last);
 }
 
+// Forgetting one learned choice: every usage of the pair goes, saved and
+// pending; the command's usages from other texts and the text's usages of
+// other commands stay; a text nobody uses any more leaves the pool, so the
+// file written afterwards holds nothing of the pair.
+TEST(CommandDatabase, ForgettingAPairRemovesItsUsagesOnly) {
+  ManualClock time;
+  CommandDatabase db(time.clock());
+  for (const char16_t* k : {u"a", u"b"}) db.addCommand({k, u"", u"", u""});
+  db.recordUsage(u"x", 0);
+  db.recordUsage(u"x", 1);
+  db.recordUsage(u"y", 0);
+  db.recordUsage(u"z", 0);
+  db.mergePendingHistory();
+  db.recordUsage(u"x", 0);  // pending too
+
+  EXPECT_TRUE(db.forgetUsages(u"x", 0));
+  EXPECT_TRUE(db.pendingUsages(u"x").empty());
+  std::vector<std::pair<std::u16string, std::uint32_t>> left;
+  for (std::uint32_t i = 0; i < db.historyCount(); ++i) {
+    left.emplace_back(db.historyText(i), db.historyRecord(i).command);
+  }
+  EXPECT_EQ(left, (std::vector<std::pair<std::u16string, std::uint32_t>>{
+                      {u"x", 1}, {u"y", 0}, {u"z", 0}}));
+  db_test::expectInvariants(db);
+
+  EXPECT_TRUE(db.forgetUsages(u"y", 0));
+  EXPECT_EQ(db.savedHistoryRange(u"y"), std::make_pair(1u, 1u));
+  db_test::expectInvariants(db);
+  EXPECT_EQ(db.historyText(1), u"z");
+  std::u16string pool;
+  for (std::uint32_t i = 0; i < db.historyCount(); ++i) pool += db.historyText(i);
+  EXPECT_EQ(pool.find(u'y'), std::u16string::npos);
+  EXPECT_FALSE(db.forgetUsages(u"y", 0));
+  EXPECT_FALSE(db.forgetUsages(u"q", 1));
+}
+
 }  // namespace

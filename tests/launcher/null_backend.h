@@ -25,6 +25,7 @@ struct NullBackend : LauncherBackend {
   std::u16string commandPath(std::uint32_t) const override { return {}; }
   void runCommand(LauncherView&, std::uint32_t, bool, const std::u16string&) override {}
   void runPath(LauncherView&, const std::u16string&) override {}
+  void forgetUsage(LauncherView&, std::uint32_t, const std::u16string&) override {}
   void openFolder(LauncherView&, const std::u16string&, const std::u16string&) override {}
   void startKeywordManager(LauncherView&) override {}
   bool redirectToggle() override { return false; }

@@ -464,4 +464,69 @@ TEST_F(RuvoBackendTest, TheSettingsSheetsOkTakesEffectAtOnce) {
   pumpMessages(loop);
 }
 
+// With the keys the test asks for held down in the thread's key state.
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (int key : keys) state[key] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+// A mistaken run taught the launcher to put a command first for a text;
+// Shift+Delete on that row unlearns it, saved as after a run, and only it.
+TEST_F(RuvoBackendTest, ShiftDeleteForgetsTheLearnedChoiceOfTheRow) {
+  prepare(kCommands);
+  open(false);
+  backend->setting().autoSave_Enable_ExecuteCommand = true;
+  const auto shiftDelete = [this] {
+    HeldKeys held({VK_SHIFT});
+    MSG msg{};
+    msg.hwnd = window->edit();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_DELETE;
+    loop.dispatch(msg);
+  };
+  // "notes" run from "no" and from "not": it ranks first for both.
+  for (const char16_t* text : {u"no", u"not"}) {
+    type(text);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+    command(IDOK);
+  }
+  type(u"no");
+  ASSERT_EQ(rowText(0), u"notes");
+
+  // With the text selected (as after a run) the key goes to the edit box.
+  SendMessageW(window->edit(), EM_SETSEL, 0, -1);
+  shiftDelete();
+  EXPECT_EQ(fileContent().historyCount(), 2u);
+
+  type(u"no");
+  SendMessageW(window->edit(), EM_SETSEL, 2, 2);
+  shiftDelete();
+  EXPECT_EQ(rowText(0), u"notepad");
+  EXPECT_EQ(window->editText(), u"no");
+  EXPECT_TRUE(backend->database().pendingUsages(u"no").empty());
+  const CommandDatabase saved = fileContent();
+  ASSERT_EQ(saved.historyCount(), 1u);
+  EXPECT_EQ(saved.historyText(0), u"not");
+  type(u"not");
+  EXPECT_EQ(rowText(0), u"notes");
+
+  // A row the history did not rank: the key takes its normal course.
+  type(u"zi");
+  SendMessageW(window->edit(), EM_SETSEL, 2, 2);
+  shiftDelete();
+  EXPECT_EQ(fileContent().historyCount(), 1u);
+  window->shutdown(0);
+  pumpMessages(loop);
+}
+
 }  // namespace
