@@ -4,12 +4,34 @@
 #include <objbase.h>
 
 #include <clocale>
+#include <memory>
 #include <string>
 
 #include "keyword_manager/core/filters_initalizer.h"
 #include "keyword_manager/core/main_form_info.h"
+#include "keyword_manager/core/manager_settings_file.h"
 #include "keyword_manager/manager_window.h"
+#include "utility/exception.h"
 #include "utility/system/dynamic_library.h"
+#include "winui/text.h"
+
+namespace {
+
+// The settings file of this user; without a user data folder to find it
+// in (the user name cannot be read), the defaults serve and nothing is
+// written.
+std::unique_ptr<SettingsStore> settingsStore() {
+  try {
+    return std::make_unique<ManagerSettingsFile>(managerUserDataFolder(), [](const std::u16string& text) {
+      // Before the main window exists: a box of its own.
+      MessageBoxW(nullptr, winui::wide(text), L"エラー", MB_OK);
+    });
+  } catch (const tansy::Exception&) {
+    return std::make_unique<SettingsStore>();
+  }
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
   // Case-insensitive comparison, lower-casing and the multibyte conversions
@@ -26,11 +48,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
 
   int code = 0;
   try {
-    // The settings file is not read or written yet: the defaults serve.
-    SettingsStore settings;
+    const std::unique_ptr<SettingsStore> settings = settingsStore();
     const std::u16string line = commandLine != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(commandLine))
                                                        : std::u16string();
-    code = runKeywordManager(instance, showCommand, line, db_filter::FiltersInitalizer::programFolder(), settings);
+    code = runKeywordManager(instance, showCommand, line, db_filter::FiltersInitalizer::programFolder(), *settings);
   } catch (...) {
     // Nothing may unwind out of the entry point; the window reports what it
     // can itself.

@@ -10,8 +10,11 @@
 
 #include "keyword_manager/about_dialog.h"
 #include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/expansion_dialog.h"
 #include "keyword_manager/filter_list_dialog.h"
 #include "keyword_manager/resources/resource.h"
+#include "keyword_manager/shell_shortcut_reader.h"
+#include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/stream/std_stream.h"
 #include "winui/text.h"
@@ -37,6 +40,12 @@ std::optional<FileChoice> WindowServices::chooseFile(winui::FileDialogKind kind,
 void WindowServices::showBox(HWND owner, const std::u16string& text) {
   MessageBoxW(owner, winui::wide(text), L"", MB_OK);
 }
+
+bool WindowServices::confirm(HWND owner, const std::u16string& text, const std::u16string& caption) {
+  return MessageBoxW(owner, winui::wide(text), winui::wide(caption), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+std::unique_ptr<ShortcutReader> WindowServices::shortcutReader() { return std::make_unique<ShellShortcutReader>(); }
 
 ManagerWindow::BusyScope::~BusyScope() {
   if (--window_.busy_ == 0 && window_.closePending_ && window_.hwnd() != nullptr) {
@@ -83,7 +92,10 @@ void ManagerWindow::show(int showCommand, std::u16string_view commandLine) {
   UpdateWindow(hwnd());
   BusyScope busy(*this);
   try {
-    document_.startUp(commandLine);
+    // Standard input, when the command line names it, as raw bytes.
+    document_.startUp(commandLine, []() -> std::unique_ptr<tansy::InputStream> {
+      return std::make_unique<tansy::StdInputStream>();
+    });
   } catch (...) {
     showFailure(currentErrorText());
   }
@@ -212,12 +224,49 @@ void ManagerWindow::runCommand(WORD id) {
       dialog.runModal(instance_, IDD_ABOUTBOX, hwnd());
       return;
     }
+    case ID_EXPAND_ALL:
+      expandShortcuts(false);
+      return;
+    case ID_EXPAND_SELECTED:
+      expandShortcuts(true);
+      return;
+    case ID_DELETE_HISTORY:
+      deleteHistory();
+      return;
     default:
       if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
         document_.openRecent(id - ID_FILE_MRU_FIRST);
       }
       return;
   }
+}
+
+void ManagerWindow::expandShortcuts(bool selectedOnly) {
+  view_.editor().commit();
+  std::unique_ptr<ShortcutReader> reader;
+  try {
+    reader = services_->shortcutReader();
+  } catch (const tansy::Exception& e) {
+    // Without the shell's link object there is nothing to show.
+    services_->showBox(hwnd(), e.message());
+    return;
+  }
+  CommandStore& store = document_.database();
+  const std::vector<CommandStore::Ref> commands =
+      selectedOnly ? view_.editor().selectedCommands() : store.commands();
+  ExpansionTable table(proposeExpansions(commands, *reader));
+  ExpansionDialog dialog(table, store);
+  HWND owner = GetActiveWindow();
+  if (dialog.runModal(instance_, IDD_EXPANSION, owner != nullptr ? owner : hwnd()) == IDOK) {
+    view_.editor().fill();
+  }
+}
+
+void ManagerWindow::deleteHistory() {
+  if (!services_->confirm(hwnd(), ManagerDocument::kDeleteHistoryQuestion, ManagerDocument::kDeleteHistoryCaption)) {
+    return;
+  }
+  document_.deleteAllHistory();
 }
 
 void ManagerWindow::toggleToolbar() {
@@ -289,6 +338,7 @@ void ManagerWindow::onClose() {
       collectFormInfo();
       view_.editor().releaseRows();
       ShowWindow(hwnd(), SW_HIDE);
+      // The process's standard output, as raw bytes.
       document_.runAutosave([]() -> std::unique_ptr<tansy::OutputStream> {
         return std::make_unique<tansy::StdOutputStream>();
       });

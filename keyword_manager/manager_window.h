@@ -24,6 +24,7 @@
 #include "keyword_manager/core/main_form_info.h"
 #include "keyword_manager/core/manager.h"
 #include "keyword_manager/core/manager_document.h"
+#include "keyword_manager/core/shortcut_expansion.h"
 #include "winui/file_dialog.h"
 #include "winui/frame_bars.h"
 #include "winui/message_loop.h"
@@ -40,6 +41,11 @@ class WindowServices {
                                                const FileDialogRequest& request);
   // A box with one OK button and an empty caption.
   virtual void showBox(HWND owner, const std::u16string& text);
+  // A box with Yes and No and the exclamation icon; true for Yes.
+  virtual bool confirm(HWND owner, const std::u16string& text, const std::u16string& caption);
+  // What reads the shortcut files of an expansion; throws tansy::Exception
+  // when the shell cannot provide it.
+  virtual std::unique_ptr<ShortcutReader> shortcutReader();
 };
 
 class ManagerWindow : public winui::Window, public winui::MessageFilter, public DocumentView {
@@ -103,6 +109,9 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
   void toggleToolbar();
   void toggleStatusBar();
   void collectFormInfo();
+  // The shortcut expansion of every command, or of the selected rows'.
+  void expandShortcuts(bool selectedOnly);
+  void deleteHistory();
   void rebuildRecentFilesMenu();
   std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request);
 
@@ -124,7 +133,7 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
 };
 
 // The process's whole run: the window, the command-line step, the message
-// loop. Returns the loop's exit code, or 0 when the window cannot be made.
+// loop (the settings are read and written through settingsStore). Returns the loop's exit code, or 0 when the window cannot be made.
 int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view commandLine,
                       const std::u16string& filtersFolder, SettingsStore& settingsStore);
 

@@ -5,7 +5,9 @@
 
 #include "utility/exception.h"
 #include "utility/file/file_replace.h"
+#include "utility/file/path.h"
 #include "utility/file/time_stamp.h"
+#include "utility/stream/std_stream.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ std::u16string stdoutWrittenText(const std::u16string& date) {
 }
 std::u16string stdoutFailedText(const std::u16string& error) {
   return u"標準出力へのデータの書き込みに失敗しました。（" + error + u")";
+}
+// The command line's failures at start-up: ASCII "(" for a bad command
+// line, the full-width "（" for a failed load, both closed by ASCII ")".
+std::u16string badCommandLineText(const std::u16string& error) {
+  return u"起動時のパラメータが不正です。(" + error + u")";
+}
+std::u16string startUpLoadFailedText(const std::u16string& error) {
+  return u"読み込みに失敗しました。（" + error + u")";
 }
 
 }  // namespace
@@ -70,9 +80,71 @@ ManagerDocument::ManagerDocument(const db_filter::Manager& filters, FileHistory&
                              })),
       dateText_(dateText ? std::move(dateText) : DateText(localDateText)) {}
 
-void ManagerDocument::startUp(std::u16string_view) {
+void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener& standardInput) {
   autosave_ = AutosaveTarget{};
+  try {
+    const AppCmdLine line = AppCmdLine::parse(commandLine);
+    const db_filter::DataType* loaded = nullptr;
+    if (line.load_stdin || !line.load_path.empty()) {
+      loadFromCommandLine(line, standardInput);
+      loaded = currentType_;
+    }
+    if (line.autosave) armAutosave(line, loaded);
+  } catch (const AppCmdLine::BadCmdLineException& e) {
+    view_.showStatus(badCommandLineText(e.message()));
+  } catch (...) {
+    view_.showStatus(startUpLoadFailedText(currentErrorText()));
+  }
   view_.fill();
+}
+
+void ManagerDocument::loadFromCommandLine(const AppCmdLine& line, const InputOpener& standardInput) {
+  const auto& types = filters_.loadList();
+  const db_filter::DataType* type = &filters_.allFormats();
+  if (line.load_type_version != AppCmdLine::kNoVersion) {
+    type = db_filter::Manager::find(types, line.load_type_version, line.load_type_name);
+  } else if (!line.load_type_name.empty()) {
+    type = db_filter::Manager::findByName(types, line.load_type_name);
+  }
+  if (type == nullptr) throw AppCmdLine::BadCmdLineException(AppCmdLine::kUnsupportedLoadTypeText);
+
+  view_.commit();
+  std::unique_ptr<tansy::InputStream> in;
+  if (line.load_stdin) {
+    in = standardInput ? standardInput() : std::make_unique<tansy::StdInputStream>();
+  } else {
+    in = makeEntry_(line.load_path)->openForRead();
+  }
+  // Standard input has no name to match the formats' patterns against.
+  const std::u16string name = line.load_stdin ? std::u16string() : tansy::namePart(line.load_path);
+  const db_filter::DataType* loaded =
+      replaceDatabase(*in, name, [this, type](tansy::InputStream& input, std::u16string_view n,
+                                              db_filter::CommandListSink& sink) {
+        filters_.loadStrict(input, *type, n, sink);
+      });
+  currentType_ = filters_.savableAs(loaded);
+  if (line.load_stdin) {
+    view_.showStatus(u"標準出力からのデータの読み込みが完了しました。");
+    return;
+  }
+  currentPath_ = line.load_path;
+  addToHistory();
+  view_.showStatus(quoted(line.load_path) + u" の読み込みが完了しました。");
+}
+
+void ManagerDocument::armAutosave(const AppCmdLine& line, const db_filter::DataType* loaded) {
+  const auto& types = filters_.saveList();
+  // By default the format the data came in, as it is written back (a
+  // repaired native file as the native format); none for a format that can
+  // only be read, whose save could only fail when the window closes.
+  const db_filter::DataType* type = loaded;
+  if (line.save_type_version != AppCmdLine::kNoVersion) {
+    type = db_filter::Manager::find(types, line.save_type_version, line.save_type_name);
+  } else if (!line.save_type_name.empty()) {
+    type = db_filter::Manager::findByName(types, line.save_type_name);
+  }
+  if (type == nullptr) throw AppCmdLine::BadCmdLineException(AppCmdLine::kUnsupportedSaveTypeText);
+  autosave_ = AutosaveTarget{true, line.save_stdout, line.save_path, type};
 }
 
 void ManagerDocument::newDatabase() {
@@ -126,6 +198,11 @@ void ManagerDocument::openRecent(std::size_t i) {
   loadWithDetection(chosen.path, preferred);
 }
 
+void ManagerDocument::deleteAllHistory() {
+  database_.clearHistory();
+  view_.showStatus(u"全ての履歴を削除しました。");
+}
+
 bool ManagerDocument::loadStrict(const std::u16string& path, const db_filter::DataType& type) {
   return load(path, [this, &type](tansy::InputStream& in, std::u16string_view name, db_filter::CommandListSink& sink) {
     filters_.loadStrict(in, type, name, sink);
@@ -139,22 +216,29 @@ bool ManagerDocument::loadWithDetection(const std::u16string& path, const db_fil
   });
 }
 
+const db_filter::DataType* ManagerDocument::replaceDatabase(tansy::InputStream& in, std::u16string_view name,
+                                                            const Loader& loader) {
+  db_filter::CommandListSink sink;
+  loader(in, name, sink);
+  CommandStore fresh = CommandStore::fromList(std::move(sink.list()));
+  // The rows name commands of the old database: they go before it does.
+  view_.releaseRows();
+  database_ = std::move(fresh);
+  return sink.loaded();
+}
+
 bool ManagerDocument::load(const std::u16string& path, const Loader& loader) {
   view_.commit();
   try {
-    db_filter::CommandListSink sink;
+    const db_filter::DataType* loaded = nullptr;
     {
       const std::unique_ptr<tansy::FileEntry> entry = makeEntry_(path);
       const std::unique_ptr<tansy::InputStream> in = entry->openForRead();
-      loader(*in, db_filter::patternName(path), sink);
+      loaded = replaceDatabase(*in, db_filter::patternName(path), loader);
     }
-    CommandStore fresh = CommandStore::fromList(std::move(sink.list()));
-    // The rows name commands of the old database: they go before it does.
-    view_.releaseRows();
-    database_ = std::move(fresh);
     // A format that cannot be written back is no format to save in; a
     // tolerant reading of the native format is saved as the native format.
-    currentType_ = filters_.savableAs(sink.loaded());
+    currentType_ = filters_.savableAs(loaded);
     currentPath_ = path;
     view_.fill();
     addToHistory();
@@ -197,12 +281,12 @@ bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tans
   }
 }
 
-void ManagerDocument::runAutosave(const std::function<std::unique_ptr<tansy::OutputStream>()>& standardOutput) {
+void ManagerDocument::runAutosave(const OutputOpener& standardOutput) {
   if (!autosave_.armed || autosave_.type == nullptr) return;
   if (autosave_.toStandardOutput) {
     std::unique_ptr<tansy::OutputStream> out;
     try {
-      out = standardOutput();
+      out = standardOutput ? standardOutput() : std::make_unique<tansy::StdOutputStream>();
     } catch (...) {
       view_.showFailure(stdoutFailedText(currentErrorText()));
       return;

@@ -19,11 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "keyword_manager/core/app_cmd_line.h"
 #include "keyword_manager/core/command_store.h"
 #include "keyword_manager/core/data_type.h"
 #include "keyword_manager/core/file_history.h"
 #include "keyword_manager/core/manager.h"
 #include "utility/file/file_entry.h"
+#include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"
 
 // What the file dialogs are asked: the formats to offer (the dialog's type
@@ -79,6 +81,10 @@ class ManagerDocument {
   // The date text of the completion messages; the current local time unless
   // a test hands in its own.
   using DateText = std::function<std::u16string()>;
+  // The process's standard streams, asked for only when the command line
+  // names them.
+  using InputOpener = std::function<std::unique_ptr<tansy::InputStream>()>;
+  using OutputOpener = std::function<std::unique_ptr<tansy::OutputStream>()>;
 
   ManagerDocument(const db_filter::Manager& filters, FileHistory& history, DocumentView& view,
                   EntryMaker makeEntry = {}, DateText dateText = {});
@@ -94,9 +100,14 @@ class ManagerDocument {
   AutosaveTarget& autosave() { return autosave_; }
 
   // After the window is shown, before the message loop: the command line's
-  // load and autosave, then the list filled. The command line is not read
-  // yet: the list is filled with the empty database.
-  void startUp(std::u16string_view commandLine);
+  // load (from a file, or from standardInput, the process's standard input
+  // unless a test hands in its own) and the close-time save it arms; then
+  // the list is filled, also after a failure. Failures go to the status bar
+  // alone, and end the steps that follow them: a bad command line before
+  // anything is loaded, a failed load before the autosave is armed. An
+  // autosave is refused as a bad command line when its format cannot be
+  // written, before the user edits anything.
+  void startUp(std::u16string_view commandLine, const InputOpener& standardInput = {});
 
   // Menu commands.
   void newDatabase();
@@ -106,6 +117,11 @@ class ManagerDocument {
   // The i-th newest recent file; nothing for a position the menu does not
   // show.
   void openRecent(std::size_t i);
+  // Every usage of the database goes, the commands stay; the change reaches
+  // a file only when the database is saved. The window asks first.
+  void deleteAllHistory();
+  static constexpr char16_t kDeleteHistoryQuestion[] = u"全ての履歴を削除します。よろしいですか？";
+  static constexpr char16_t kDeleteHistoryCaption[] = u"確認";
 
   // The procedures behind them, also for drag and drop and the command line.
   // True on success; a failure has been shown.
@@ -113,9 +129,10 @@ class ManagerDocument {
   bool loadWithDetection(const std::u16string& path, const db_filter::DataType* preferred);
   bool saveToFile(const std::u16string& path, const db_filter::DataType& type);
   bool saveToStandardOutput(const db_filter::DataType& type, tansy::OutputStream& out);
-  // The close-time save, when armed; standardOutput is asked for only when
-  // the target is the standard output.
-  void runAutosave(const std::function<std::unique_ptr<tansy::OutputStream>()>& standardOutput);
+  // The close-time save, when armed; standardOutput (the process's own
+  // unless a test hands in its own) is asked for only when the target is
+  // the standard output.
+  void runAutosave(const OutputOpener& standardOutput = {});
 
   // The filter text of both file dialogs: per format its name, "(", its
   // patterns joined with ";", ")", a NUL, the patterns again, a NUL; one more
@@ -125,6 +142,12 @@ class ManagerDocument {
  private:
   using Loader = std::function<void(tansy::InputStream&, std::u16string_view, db_filter::CommandListSink&)>;
   bool load(const std::u16string& path, const Loader& loader);
+  // Reads into a fresh database that then takes the open one's place; the
+  // format read. Throws, leaving the open database as it was.
+  const db_filter::DataType* replaceDatabase(tansy::InputStream& in, std::u16string_view name,
+                                             const Loader& loader);
+  void loadFromCommandLine(const AppCmdLine& line, const InputOpener& standardInput);
+  void armAutosave(const AppCmdLine& line, const db_filter::DataType* loaded);
   void addToHistory();
 
   const db_filter::Manager& filters_;

@@ -10,6 +10,7 @@
 #define IDD_ABOUTBOX 100
 #define IDD_COMMAND_EDIT 129
 #define IDD_FILTER_LIST 207
+#define IDD_EXPANSION 231
 
 // Controls of the command view (and the filter list's list view, 1001)
 #define IDC_COMMAND_LIST 1001
@@ -24,6 +25,13 @@
 #define IDC_FILTER_LIST 1001
 // The About box's text
 #define IDC_ABOUT_TEXT 1016
+// The shortcut expansion dialog: the proposals, and the selected one's
+// fields before and after
+#define IDC_EXPANSION_LIST 1001
+#define IDC_BEFORE_EDIT 1002
+#define IDC_AFTER_EDIT 1004
+#define IDC_BEFORE_GROUP 1017
+#define IDC_AFTER_GROUP 1018
 
 // Commands
 #define ID_ITEM_NEW 205

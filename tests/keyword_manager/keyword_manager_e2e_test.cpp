@@ -7,11 +7,14 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
+#include "keyword_manager/core/manager_settings_file.h"
 #include "tests/support/temp_dir.h"
-#include "utility/stream/memory_stream.h"
 #include "utility/file/path.h"
+#include "utility/stream/memory_stream.h"
 
 namespace {
 
@@ -88,14 +91,47 @@ class KeywordManagerProcessTest : public ::testing::Test {
                             native(dir.file(u"DB_Filters/Lintel.dll")).c_str(), FALSE));
     }
   }
-  void startProcess() {
-    std::wstring commandLine = L"\"" + native(dir.file(u"RuvoKeyEdit.exe")) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                               native(dir.path()).c_str(), &startup, &info));
+  // Starts the program with these arguments; with handles, they are its
+  // standard input and output.
+  void startProcess(const std::wstring& arguments = L"", HANDLE input = nullptr, HANDLE output = nullptr) {
+    launch(arguments, input, output);
     ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
                           kDeadlineMs));
+  }
+  void launch(const std::wstring& arguments, HANDLE input = nullptr, HANDLE output = nullptr) {
+    std::wstring commandLine = L"\"" + native(dir.file(u"RuvoKeyEdit.exe")) + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    const bool redirected = input != nullptr || output != nullptr;
+    if (redirected) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = input;
+      startup.hStdOutput = output;
+    }
+    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, redirected ? TRUE : FALSE, 0, nullptr,
+                               native(dir.path()).c_str(), &startup, &info));
+  }
+  // The command view's list of the frame.
+  HWND commandList() const {
+    HWND view = FindWindowExW(frame, nullptr, L"#32770", nullptr);
+    return view != nullptr ? GetDlgItem(view, 1001) : nullptr;
+  }
+  bool listHas(int rows) const {
+    HWND list = commandList();
+    return list != nullptr && ListView_GetItemCount(list) == rows;
+  }
+  // One conversion through pipes: the bytes go to the program's standard
+  // input, and what it writes to its standard output when its window
+  // closes comes back.
+  std::string convertThroughPipes(const std::wstring& arguments, const std::string& input, int rows);
+  // The settings file of this user beside the installed program.
+  std::u16string settingsPath() const {
+    wchar_t name[257] = {};
+    DWORD size = 257;
+    GetUserNameW(name, &size);
+    return dir.file(u"UserData/" + std::u16string(reinterpret_cast<const char16_t*>(name)) +
+                    u"/RuvoCmdEdit_Setting.xml");
   }
   // The filter list dialog's row count.
   int filterRows() {
@@ -111,10 +147,21 @@ class KeywordManagerProcessTest : public ::testing::Test {
   }
   DWORD closeAndWait() {
     PostMessageW(frame, WM_CLOSE, 0, 0);
+    return waitForExit();
+  }
+  DWORD waitForExit() {
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, kDeadlineMs));
     DWORD code = 0;
     GetExitCodeProcess(info.hProcess, &code);
     return code;
+  }
+  void forgetProcess() {
+    if (info.hProcess != nullptr) {
+      CloseHandle(info.hProcess);
+      CloseHandle(info.hThread);
+    }
+    info = PROCESS_INFORMATION{};
+    frame = nullptr;
   }
   void TearDown() override {
     if (info.hProcess != nullptr) {
@@ -171,6 +218,158 @@ TEST_F(KeywordManagerProcessTest, StartsWithoutFilters) {
   install(false);
   startProcess();
   EXPECT_EQ(0, filterRows());
+  EXPECT_EQ(1u, closeAndWait());
+}
+
+TEST_F(KeywordManagerProcessTest, APipeConvertsToTheExchangeFormatAndBackToTheSameDatabase) {
+  install(true);
+  const std::string database = databaseBytes();
+  const std::string xml =
+      convertThroughPipes(L"/load_stdin /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\"", database, 3);
+  ASSERT_FALSE(xml.empty());
+  EXPECT_NE(database, xml);
+  EXPECT_NE(std::string::npos, xml.find(std::string("<\0", 2))) << "not the XML text";
+  // Detected as XML, written back as ver 1.0.
+  const std::string back = convertThroughPipes(L"/load_stdin /autosave /save_type_version 513", xml, 3);
+  EXPECT_EQ(database, back);
+  // Detected and written back in the same format.
+  EXPECT_EQ(database, convertThroughPipes(L"/load_stdin /autosave", database, 3));
+}
+
+std::string KeywordManagerProcessTest::convertThroughPipes(const std::wstring& arguments, const std::string& input,
+                                                           int rows) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
+  EXPECT_TRUE(CreatePipe(&inRead, &inWrite, &inherit, 0));
+  EXPECT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+  // The child gets only its own ends; ours must not keep the pipes open.
+  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  startProcess(arguments, inRead, outWrite);
+  CloseHandle(inRead);
+  CloseHandle(outWrite);
+  std::thread writer([&] {
+    DWORD written = 0;
+    WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    CloseHandle(inWrite);
+  });
+  std::string output;
+  std::thread reader([&] {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(outRead, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    CloseHandle(outRead);
+  });
+  writer.join();
+  EXPECT_TRUE(waitUntil([&] { return listHas(rows); }, kDeadlineMs)) << "the input was not loaded";
+  EXPECT_TRUE(output.empty()) << "written before the window closed";
+  EXPECT_EQ(1u, closeAndWait());
+  reader.join();
+  forgetProcess();
+  return output;
+}
+
+// The conversion's target is held open by another program, so that the
+// finished file cannot take its place: the box reports it after the
+// window has gone, and the old target is there whole.
+TEST_F(KeywordManagerProcessTest, AConversionFailingAtTheTargetLeavesTheOldTarget) {
+  install(true);
+  dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  const std::u16string target = dir.writeFile(u"out.xml", "old content");
+  HANDLE holder = CreateFileW(native(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  startProcess(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path \"" + native(target) +
+               L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave");
+  ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                        kDeadlineMs));
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  const std::wstring expected = L"\"" + native(target) + L"\" の書き込みに失敗しました。（";
+  EXPECT_EQ(0u, std::wstring(text).find(expected)) << test_support::toUtf8(std::u16string(
+      reinterpret_cast<const char16_t*>(text)));
+  EXPECT_FALSE(IsWindowVisible(frame)) << "the window is hidden before the save";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(1u, waitForExit());
+  CloseHandle(holder);
+  EXPECT_EQ("old content", test_support::TempDir::readFile(target));
+  // The finished bytes went nowhere else either.
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(native(dir.file(u"out.xml.tmp-*")).c_str(), &found);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "a temporary file was left";
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+TEST_F(KeywordManagerProcessTest, TheWindowStateAndTheRecentFilesSurviveARestart) {
+  install(true);
+  const std::u16string database = dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  startProcess(L"\"" + native(database) + L"\"");
+  ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  SetWindowPos(frame, nullptr, 0, 0, 640, 420, SWP_NOMOVE | SWP_NOZORDER);
+  ListView_SetColumnWidth(commandList(), 2, 77);
+  ASSERT_TRUE(waitUntil([&] { return ListView_GetColumnWidth(commandList(), 2) == 77; }, kDeadlineMs));
+  EXPECT_EQ(1u, closeAndWait());
+  forgetProcess();
+
+  ManagerSettings stored;
+  {
+    const std::string bytes = test_support::TempDir::readFile(settingsPath());
+    tansy::MemoryInputStream in(bytes);
+    readManagerSettings(in, stored);
+  }
+  EXPECT_EQ(640, stored.form.width);
+  EXPECT_EQ(420, stored.form.height);
+  EXPECT_EQ(77, stored.form.argsColumn);
+  ASSERT_EQ(1u, stored.history.items.size());
+  EXPECT_EQ(tansy::backslashPath(database), stored.history.items[0].path);
+
+  startProcess();
+  RECT rect{};
+  GetWindowRect(frame, &rect);
+  EXPECT_EQ(640, rect.right - rect.left);
+  EXPECT_EQ(420, rect.bottom - rect.top);
+  ASSERT_TRUE(waitUntil([&] { return commandList() != nullptr; }, kDeadlineMs));
+  EXPECT_EQ(77, ListView_GetColumnWidth(commandList(), 2));
+  // The recent file opens from the menu.
+  PostMessageW(frame, WM_COMMAND, 4096, 0);
+  EXPECT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  EXPECT_EQ(1u, closeAndWait());
+}
+
+TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowOpensWithDefaults) {
+  install(true);
+  const std::u16string path = settingsPath();
+  CreateDirectoryW(native(dir.file(u"UserData")).c_str(), nullptr);
+  CreateDirectoryW(native(tansy::directoryPart(path)).c_str(), nullptr);
+  const std::u16string document = u"<AppInfo><MainFormInfo><FormSize x=\"900\" y=\"700\"/>";
+  std::string bytes = "\xFF\xFE";
+  bytes.append(reinterpret_cast<const char*>(document.data()), document.size() * 2);
+  HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+
+  launch(L"");
+  HWND box = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"エラー")) != nullptr; },
+                        kDeadlineMs));
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  const std::u16string shown(reinterpret_cast<const char16_t*>(text));
+  EXPECT_EQ(0u, shown.find(u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n----------\n"))
+      << test_support::toUtf8(shown);
+  EXPECT_NE(std::u16string::npos, shown.find(u"以下の要素が閉じられていません。")) << test_support::toUtf8(shown);
+  EXPECT_EQ(nullptr, findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) << "the box comes first";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+                        kDeadlineMs));
+  RECT rect{};
+  GetWindowRect(frame, &rect);
+  EXPECT_NE(900, rect.right - rect.left) << "the size read before the damage was not kept";
   EXPECT_EQ(1u, closeAndWait());
 }
 

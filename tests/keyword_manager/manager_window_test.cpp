@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -22,6 +25,9 @@
 #include "keyword_manager/filter_list_dialog.h"
 #include "keyword_manager/manager_window.h"
 #include "keyword_manager/resources/resource.h"
+#include "utility/exception.h"
+#include "utility/shell/shell_link.h"
+#include "utility/text/char_class.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -38,6 +44,21 @@ struct FakeServices : WindowServices {
   std::optional<FileChoice> answer;
   std::vector<std::u16string> boxes;
   bool realBoxes = false;
+  // The questions asked, and the answer; a real box with realBoxes.
+  std::vector<std::u16string> questions;
+  bool yes = false;
+  bool failShortcutReader = false;
+
+  bool confirm(HWND owner, const std::u16string& text, const std::u16string& caption) override {
+    questions.push_back(caption + u": " + text);
+    if (realBoxes) return WindowServices::confirm(owner, text, caption);
+    return yes;
+  }
+  std::unique_ptr<ShortcutReader> shortcutReader() override {
+    // As the shell link object's creation fails without COM.
+    if (failShortcutReader) throw tansy::WinApiError(u"", 0x800401F0u);
+    return WindowServices::shortcutReader();
+  }
 
   std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, HWND, const FileDialogRequest& request) override {
     kinds.push_back(kind);
@@ -120,6 +141,16 @@ class ManagerWindowTest : public ::testing::Test {
     list = window->view().list();
   }
   void start() { start(filters); }
+  // Started with a command line.
+  void startWith(const std::u16string& line) {
+    auto fake = std::make_unique<FakeServices>();
+    services = fake.get();
+    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filters, settings, std::move(fake));
+    ASSERT_TRUE(window->create());
+    window->show(SW_SHOWNORMAL, line);
+    hwnd = window->hwnd();
+    list = window->view().list();
+  }
 
   void command(WORD id) { SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   // A key-down as the loop hands it over: filters first, then dispatch.
@@ -492,6 +523,261 @@ TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
   ASSERT_TRUE(pumpUntilQuit(code));
   EXPECT_EQ(1, code);
   EXPECT_EQ(1u, settings.written.size());
+}
+
+// --- the command line, shortcut expansion, history deletion ----------------
+
+TEST_F(ManagerWindowTest, TheCommandLineLoadsAtOnceAndTheCloseSavesBack) {
+  startWith(u"\"" + tansy::backslashPath(dbPath) + u"\" /autosave");
+  EXPECT_EQ(4, rowCount());
+  EXPECT_EQ(u"\"" + tansy::backslashPath(dbPath) + u"\" の読み込みが完了しました。", status());
+  EXPECT_TRUE(services->boxes.empty());
+  EXPECT_EQ(std::vector<std::u16string>{tansy::backslashPath(dbPath) + u"(&0)"}, recentMenuTexts());
+  selectRow(0);
+  type(IDC_KEYWORD_EDIT, u"電卓");
+  command(ID_APP_EXIT);
+  int code = 0;
+  ASSERT_TRUE(pumpUntilQuit(code));
+  EXPECT_EQ(1, code);
+  const CommandList saved = readNative(test_support::TempDir::readFile(dbPath));
+  ASSERT_EQ(4u, saved.commands.size());
+  EXPECT_EQ(u"電卓", saved.commands[3].keyword) << "in command order, after the Latin keywords";
+  EXPECT_EQ(3u, saved.history.size());
+  // The settings written include the file the autosave wrote.
+  ASSERT_EQ(1u, settings.written.size());
+  EXPECT_EQ(tansy::backslashPath(dbPath), settings.written[0].history.items.back().path);
+}
+
+TEST_F(ManagerWindowTest, ABadCommandLineIsShownInTheStatusBarOnly) {
+  startWith(u"/load_stdinn");
+  EXPECT_EQ(u"起動時のパラメータが不正です。(未知のオプション \"load_stdinn\"が指定されました。"
+            u"不正なフォーマットのデータが存在したため、)",
+            status());
+  EXPECT_TRUE(services->boxes.empty());
+  EXPECT_EQ(0, rowCount());
+}
+
+class ExpansionTest : public ManagerWindowTest {
+ protected:
+  void SetUp() override {
+    ManagerWindowTest::SetUp();
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    CreateDirectoryW(winui::wide(tansy::backslashPath(dir.file(u"tools"))), nullptr);
+    CreateDirectoryW(winui::wide(tansy::backslashPath(dir.file(u"links"))), nullptr);
+    tool = tansy::backslashPath(dir.writeFile(u"tools/tool.exe", "MZ"));
+    makeLink(u"links/tool.lnk", tansy::backslashPath(dir.file(u"tools")));
+    // Starts somewhere else than in its program's folder: not expanded.
+    makeLink(u"links/elsewhere.lnk", tansy::backslashPath(dir.path()));
+    dir.writeFile(u"links/site.url", "[InternetShortcut]\r\nURL = \"https://example.com/\"\r\n");
+
+    CommandList db;
+    db.commands = {{u"tool", dir.file(u"links/tool.lnk"), u"-x", u""},
+                   {u"elsewhere", dir.file(u"links/elsewhere.lnk"), u"", u""},
+                   {u"site", dir.file(u"links/site.url"), u"-a", u"keep"},
+                   {u"plain", u"C:/Windows/notepad.exe", u"", u""}};
+    db.history = {{u"t", 0, 1000}, {u"to", 0, 2000}, {u"s", 2, 3000}, {u"p", 3, 4000}};
+    linksDb = dir.writeFile(u"links.ruvo_bin_10", nativeBytes(db));
+  }
+  void TearDown() override {
+    ManagerWindowTest::TearDown();
+    CoUninitialize();
+  }
+  void makeLink(const std::u16string& name, const std::u16string& folder) {
+    tansy::ShellLink link;
+    link.setTargetPath(tool);
+    link.setWorkingDirectory(folder);
+    link.setArguments(u"/n");
+    link.setDescription(u"道具");
+    link.setShowCommand(SW_SHOWNORMAL);
+    link.save(dir.file(name));
+  }
+
+  // Runs the menu command while another thread works the dialog it opens.
+  void withDialog(WORD id, const std::function<void(HWND dialog, HWND list)>& work) {
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> found{false};
+    std::thread helper([&] {
+      for (int i = 0; i < 3000 && !found; ++i) {
+        HWND dialog = nullptr;
+        EnumThreadWindows(thread, findDialogBox, reinterpret_cast<LPARAM>(&dialog));
+        if (dialog != nullptr && winui::windowText(dialog) == u"ショートカットの展開") {
+          found = true;
+          work(dialog, GetDlgItem(dialog, IDC_EXPANSION_LIST));
+          return;
+        }
+        Sleep(10);
+      }
+    });
+    command(id);
+    helper.join();
+    ASSERT_TRUE(found) << "no expansion dialog";
+  }
+  static std::u16string dialogCell(HWND dialogList, int row, int column) {
+    return winui::list_view::cellText(dialogList, row, column);
+  }
+  static void clickHeader(HWND dialog, HWND dialogList, int column) {
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = dialogList;
+    click.hdr.idFrom = IDC_EXPANSION_LIST;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageW(dialog, WM_NOTIFY, IDC_EXPANSION_LIST, reinterpret_cast<LPARAM>(&click));
+  }
+  const Command* commandNamed(const std::u16string& keyword) {
+    for (CommandStore::Ref ref : window->document().database().commands()) {
+      if (ref->keyword == keyword) return &*ref;
+    }
+    return nullptr;
+  }
+
+  std::u16string tool;
+  std::u16string linksDb;
+};
+
+TEST_F(ExpansionTest, ARealShortcutIsExpandedAndItsCommandKeepsItsHistory) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(linksDb, window->filters().native()));
+  std::vector<std::u16string> rows;
+  std::u16string before, after, afterDelete;
+  int remaining = -1;
+  RECT opened{}, shrunk{}, buttonBefore{}, buttonAfter{};
+  withDialog(ID_EXPAND_ALL, [&](HWND dialog, HWND dialogList) {
+    // Resizable, never smaller than it opened; the buttons keep to the
+    // bottom right corner.
+    GetWindowRect(dialog, &opened);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &buttonBefore);
+    SetWindowPos(dialog, nullptr, 0, 0, opened.right - opened.left + 100, opened.bottom - opened.top + 80,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &buttonAfter);
+    SetWindowPos(dialog, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(dialog, &shrunk);
+    for (int row = 0; row < ListView_GetItemCount(dialogList); ++row) rows.push_back(dialogCell(dialogList, row, 0));
+    // Sorted by the new args: the unchanged (empty) first.
+    clickHeader(dialog, dialogList, 5);
+    winui::list_view::select(dialogList, 0, true);
+    before = winui::windowText(GetDlgItem(dialog, IDC_BEFORE_EDIT));
+    after = winui::windowText(GetDlgItem(dialog, IDC_AFTER_EDIT));
+    // Delete drops the row from the list, not from the database.
+    SendMessageW(dialogList, WM_KEYDOWN, VK_DELETE, 0);
+    remaining = ListView_GetItemCount(dialogList);
+    afterDelete = winui::windowText(GetDlgItem(dialog, IDC_AFTER_EDIT));
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  // In list order (the file's, the command order), one row per expandable
+  // command.
+  EXPECT_EQ((std::vector<std::u16string>{u"site", u"tool"}), rows);
+  EXPECT_EQ(dir.file(u"links/site.url") + u"\r\n-a", before);
+  EXPECT_EQ(u"https://example.com/\r\n-a", after);
+  EXPECT_EQ(1, remaining);
+  EXPECT_EQ(u"", afterDelete);
+  EXPECT_EQ(100, buttonAfter.left - buttonBefore.left);
+  EXPECT_EQ(80, buttonAfter.top - buttonBefore.top);
+  EXPECT_EQ(opened.right - opened.left, shrunk.right - shrunk.left);
+  EXPECT_EQ(opened.bottom - opened.top, shrunk.bottom - shrunk.top);
+
+  const Command* expanded = commandNamed(u"tool");
+  ASSERT_NE(nullptr, expanded);
+  EXPECT_EQ(0, tansy::compareNoCase(tool, expanded->path)) << testing::PrintToString(expanded->path);
+  EXPECT_EQ(u"/n -x", expanded->args);
+  EXPECT_EQ(u"道具", expanded->comment);
+  // The deleted row's command stays as it was.
+  ASSERT_NE(nullptr, commandNamed(u"site"));
+  EXPECT_EQ(dir.file(u"links/site.url"), commandNamed(u"site")->path);
+  CommandStore& store = window->document().database();
+  EXPECT_TRUE(store.historyInOrder());
+  EXPECT_EQ(4u, store.history().size());
+  for (CommandStore::Ref ref : store.commands()) {
+    if (ref->keyword != u"tool") continue;
+    const auto block = store.historyOf(ref);
+    ASSERT_EQ(2u, block.second - block.first);
+    EXPECT_EQ(u"t", store.history()[block.first].text);
+    EXPECT_EQ(u"to", store.history()[block.first + 1].text);
+  }
+  // The main list, in its order, shows the new path.
+  EXPECT_EQ((std::vector<std::u16string>{u"elsewhere", u"plain", u"site", u"tool"}), keywords());
+  EXPECT_EQ(expanded->path, cell(3, 1));
+}
+
+TEST_F(ExpansionTest, OnlyTheSelectedRowsAndCancelChangesNothing) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(linksDb, window->filters().native()));
+  const CommandList before = window->document().database().toList();
+  selectRow(2);
+  int rows = -1;
+  std::u16string keyword;
+  withDialog(ID_EXPAND_SELECTED, [&](HWND dialog, HWND dialogList) {
+    rows = ListView_GetItemCount(dialogList);
+    keyword = dialogCell(dialogList, 0, 0);
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(1, rows);
+  EXPECT_EQ(u"site", keyword);
+  EXPECT_EQ(before.commands, window->document().database().toList().commands);
+  EXPECT_EQ(u"-a", commandNamed(u"site")->args);
+}
+
+TEST_F(ExpansionTest, WithoutTheShellsLinkObjectABoxSaysSoAndNoDialogOpens) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(linksDb, window->filters().native()));
+  services->failShortcutReader = true;
+  command(ID_EXPAND_ALL);
+  ASSERT_EQ(1u, services->boxes.size());
+  EXPECT_EQ(tansy::WinApiError(u"", 0x800401F0u).message(), services->boxes[0]);
+  EXPECT_NE(nullptr, window->hwnd());
+}
+
+TEST_F(ManagerWindowTest, DeletingTheHistoryAsksFirstAndKeepsTheCommands) {
+  start();
+  ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
+  services->yes = false;
+  command(ID_DELETE_HISTORY);
+  ASSERT_EQ(1u, services->questions.size());
+  EXPECT_EQ(u"確認: 全ての履歴を削除します。よろしいですか？", services->questions[0]);
+  EXPECT_EQ(3u, window->document().database().history().size());
+  services->yes = true;
+  command(ID_DELETE_HISTORY);
+  EXPECT_TRUE(window->document().database().history().empty());
+  EXPECT_EQ(4u, window->document().database().size());
+  EXPECT_EQ(4, rowCount());
+  EXPECT_EQ(u"全ての履歴を削除しました。", status());
+  // The recent files are another list.
+  EXPECT_EQ(1u, window->settings().history.items.size());
+}
+
+// The real question box: a close request that its modal loop delivers
+// waits for the answer; then the autosave writes the database without its
+// history.
+TEST_F(ManagerWindowTest, ACloseDuringTheHistoryQuestionWaitsAndTheAutosaveWritesNoHistory) {
+  startWith(u"\"" + dbPath + u"\" /autosave");
+  ASSERT_EQ(4, rowCount());
+  services->realBoxes = true;
+  const DWORD thread = GetCurrentThreadId();
+  std::atomic<bool> answered{false};
+  std::thread answerer([&] {
+    for (int i = 0; i < 3000 && !answered; ++i) {
+      HWND box = nullptr;
+      EnumThreadWindows(thread, findDialogBox, reinterpret_cast<LPARAM>(&box));
+      if (box != nullptr && winui::windowText(box) == u"確認") {
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        Sleep(100);
+        PostMessageW(box, WM_COMMAND, IDYES, 0);
+        answered = true;
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  command(ID_DELETE_HISTORY);
+  answerer.join();
+  ASSERT_TRUE(answered);
+  EXPECT_NE(nullptr, window->hwnd()) << "the window went while its question was open";
+  int code = 0;
+  ASSERT_TRUE(pumpUntilQuit(code));
+  EXPECT_EQ(1, code);
+  const CommandList saved = readNative(test_support::TempDir::readFile(dbPath));
+  EXPECT_EQ(4u, saved.commands.size());
+  EXPECT_TRUE(saved.history.empty());
 }
 
 }  // namespace

@@ -379,6 +379,186 @@ TEST_F(ManagerDocumentTest, StandardOutputGetsTheBytesAndTheFileStays) {
   EXPECT_EQ(km_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/copy.ruvo_bin_10"]);
 }
 
+// --- the command line at start-up -------------------------------------------
+
+class StartUpTest : public ManagerDocumentTest {
+ protected:
+  // The command line's step on a fresh document; standard input holds
+  // stdinBytes, as a pipe (no size known).
+  void startWith(const std::u16string& line, const std::string& stdinBytes = {}) {
+    view.statuses.clear();
+    view.boxes.clear();
+    stdinAsked = 0;
+    document.startUp(line, [this, stdinBytes]() -> std::unique_ptr<tansy::InputStream> {
+      ++stdinAsked;
+      return std::make_unique<tansy::MemoryInputStream>(stdinBytes, false);
+    });
+    EXPECT_TRUE(view.boxes.empty()) << "start-up shows no box: " << testing::PrintToString(view.boxes);
+  }
+  std::u16string status() const { return view.statuses.empty() ? u"" : view.statuses.back(); }
+  std::string closeToStandardOutput() {
+    std::string written;
+    document.runAutosave([&written]() -> std::unique_ptr<tansy::OutputStream> {
+      struct Capture : tansy::MemoryOutputStream {
+        explicit Capture(std::string& to) : to_(to) {}
+        ~Capture() override { to_ = bytes(); }
+        std::string& to_;
+      };
+      return std::make_unique<Capture>(written);
+    });
+    return written;
+  }
+
+  int stdinAsked = 0;
+};
+
+TEST_F(StartUpTest, TheLaunchersHandOffLoadsWithDetectionAndSavesBackAsTheNativeFormat) {
+  const std::u16string path = u"C:\\Users\\a b\\DB.ruvo_bin_10";
+  disk.files[path] = km_test::nativeBytes(km_test::sampleList());
+  startWith(u"\"" + path + u"\" /autosave");
+  EXPECT_EQ(u"\"C:\\Users\\a b\\DB.ruvo_bin_10\" の読み込みが完了しました。", status());
+  EXPECT_EQ(5u, view.controls.rows);
+  EXPECT_EQ(path, document.currentPath());
+  // Read through the repairing reader; written back as the native format.
+  EXPECT_EQ(&manager.native(), document.currentType());
+  ASSERT_EQ(1u, history.items.size());
+  EXPECT_EQ(path, history.items[0].path);
+  EXPECT_EQ(1, view.menuRebuilds);
+  const AutosaveTarget armed = document.autosave();
+  EXPECT_TRUE(armed.armed);
+  EXPECT_FALSE(armed.toStandardOutput);
+  EXPECT_EQ(path, armed.path);
+  EXPECT_EQ(&manager.native(), armed.type);
+  EXPECT_EQ(0, stdinAsked);
+
+  // The user edits, the window closes: the file holds the edit.
+  view.controls.click(0);
+  view.controls.type(u"edited", u"C:/e.exe", u"", u"");
+  view.controls.click(1);
+  document.runAutosave();
+  tansy::MemoryInputStream in(disk.files[path]);
+  db_filter::CommandListSink back;
+  manager.loadStrict(in, manager.native(), u"", back);
+  EXPECT_EQ(5u, back.list().commands.size());
+  EXPECT_EQ(6u, back.list().history.size());
+  EXPECT_NE(back.list().commands.end(), std::find(back.list().commands.begin(), back.list().commands.end(),
+                                                  Command{u"edited", u"C:/e.exe", u"", u""}));
+}
+
+TEST_F(StartUpTest, TheLoadFormatIsTheGivenOneOrDetected) {
+  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
+  disk.files[u"x"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"list.xml"] = xml;
+  struct Row {
+    std::u16string line;
+    const DataType* loaded;  // null: not loaded
+    std::u16string status;
+  };
+  const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
+  const Row rows[] = {
+      {u"x /load_type_version 513", &manager.native(), u"\"x\" の読み込みが完了しました。"},
+      {u"/load_type_version 513 /load_path x", &manager.native(), u"\"x\" の読み込みが完了しました。"},
+      {u"list.xml", &type(kXml), u"\"list.xml\" の読み込みが完了しました。"},
+      {u"list.xml /load_type_name \"Ruvo ver 0.2 XMLファイル\"", &type(kXml),
+       u"\"list.xml\" の読み込みが完了しました。"},
+      {u"list.xml /load_type_version 0 /load_type_name \"Ruvo ver 0.2 XMLファイル\"", &type(kXml),
+       u"\"list.xml\" の読み込みが完了しました。"},
+      {u"list.xml /load_type_version 65281", &type(kXml), u"\"list.xml\" の読み込みが完了しました。"},
+      // Strictly as a format it is not: a load failure, in the status bar.
+      {u"list.xml /load_type_version 513", nullptr, u"読み込みに失敗しました。（サポートしていないファイルバージョンです。"},
+      {u"list.xml /load_type_name \"ruvo ver 0.2 xmlファイル\"", nullptr,
+       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" + badFormat + u")"},
+      {u"x /load_type_version 0x201", nullptr,
+       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" + badFormat + u")"},
+      // The second version value replaces the first, and nothing is loaded.
+      {u"/load_type_version 513 x", nullptr, u""},
+      {u"missing.xml", nullptr, u"読み込みに失敗しました。（ストリームが開けませんでした。)"},
+      {u"/bogus x", nullptr, u"起動時のパラメータが不正です。(未知のオプション \"bogus\"が指定されました。" + badFormat + u")"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.line));
+    document.newDatabase();
+    history.items.clear();
+    startWith(row.line);
+    EXPECT_EQ(0u, status().find(row.status)) << testing::PrintToString(status());
+    EXPECT_EQ(row.loaded, document.currentType());
+    EXPECT_EQ(row.loaded != nullptr ? 5u : 0u, view.controls.rows);
+    EXPECT_EQ(row.loaded != nullptr ? 1u : 0u, history.items.size());
+    EXPECT_FALSE(document.autosave().armed);
+  }
+}
+
+TEST_F(StartUpTest, ThePipeReadsStandardInputAndWritesStandardOutputOnlyWhenTheWindowCloses) {
+  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
+  startWith(u"/load_stdin /autosave", xml);
+  EXPECT_EQ(1, stdinAsked);
+  EXPECT_EQ(u"標準出力からのデータの読み込みが完了しました。", status());
+  EXPECT_EQ(5u, view.controls.rows);
+  EXPECT_EQ(u"", document.currentPath());
+  EXPECT_TRUE(history.items.empty());
+  EXPECT_EQ(&type(kXml), document.currentType());
+  EXPECT_TRUE(document.autosave().armed);
+  EXPECT_TRUE(document.autosave().toStandardOutput);
+  EXPECT_EQ(xml, closeToStandardOutput());
+  EXPECT_EQ(0u, status().find(u"標準出力へのデータ出力が完了しました。("));
+
+  // Into a file in another format.
+  history.items.clear();
+  startWith(u"/load_stdin /autosave /save_path C:/out/list.ruvo_bin_10 /save_type_version 513", xml);
+  EXPECT_FALSE(document.autosave().toStandardOutput);
+  document.runAutosave();
+  EXPECT_EQ(km_test::nativeBytes(document.database().toList()), disk.files[u"C:/out/list.ruvo_bin_10"]);
+  EXPECT_EQ(u"C:/out/list.ruvo_bin_10", history.items.back().path);
+}
+
+TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
+  disk.files[u"C:/data/notes"] = "TEXT:" + km_test::nativeBytes(km_test::sampleList());
+  const std::u16string refused = u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+                                 u"不正なフォーマットのデータが存在したため、)";
+  // "Fake Text" is read, never written: the load stays, the save is refused.
+  startWith(u"C:/data/notes /autosave");
+  EXPECT_EQ(refused, status());
+  EXPECT_EQ(5u, view.controls.rows);
+  EXPECT_EQ(u"C:/data/notes", document.currentPath());
+  EXPECT_FALSE(document.autosave().armed);
+  // A save format that is not in the save list, and a save with nothing
+  // loaded and no format named.
+  for (const std::u16string line : {u"C:/data/notes /autosave /save_type_name \"Fake Text\" /save_path out",
+                                    u"C:/data/notes /autosave /save_type_version 768 /save_path out",
+                                    u"/save_path C:/out.xml /autosave"}) {
+    startWith(line);
+    EXPECT_EQ(refused, status()) << testing::PrintToString(line);
+    EXPECT_FALSE(document.autosave().armed);
+  }
+  // A failed load arms nothing either.
+  startWith(u"C:/data/missing /autosave /save_type_version 513");
+  EXPECT_EQ(0u, status().find(u"読み込みに失敗しました。（"));
+  EXPECT_FALSE(document.autosave().armed);
+  // A named format saves whatever was loaded.
+  startWith(u"C:/data/notes /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\" /save_path C:/out.xml");
+  EXPECT_TRUE(document.autosave().armed);
+  EXPECT_EQ(&type(kXml), document.autosave().type);
+  // An autosave without any target at all.
+  startWith(u"/autosave");
+  EXPECT_EQ(u"起動時のパラメータが不正です。(終了時自動保存が有効になっていますが、保存対象が設定されていません。"
+            u"不正なフォーマットのデータが存在したため、)",
+            status());
+}
+
+// A pipe cannot tell its size: a count that claims far more than comes must
+// end in the end-of-stream error, not in one huge allocation.
+TEST_F(StartUpTest, StandardInputIsReadWithinWhatItDelivers) {
+  const std::string claims("\x01\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f" "abcd", 16);
+  for (const std::u16string line : {u"/load_stdin /load_type_version 513", u"/load_stdin"}) {
+    SCOPED_TRACE(testing::PrintToString(line));
+    startWith(line, claims);
+    EXPECT_EQ(0u, status().find(u"読み込みに失敗しました。（")) << testing::PrintToString(status());
+    EXPECT_EQ(0u, document.database().size());
+  }
+  startWith(u"/load_stdin /load_type_version 513", claims);
+  EXPECT_EQ(u"読み込みに失敗しました。（ストリームが終端に達しました。)", status());
+}
+
 TEST_F(ManagerDocumentTest, DialogFilterText) {
   const DataType a{0, u"A", {u"*.a", u"b"}}, native = db_filter::nativeType();
   const std::u16string expected = std::u16string(u"A(*.a;b)") + u'\0' + u"*.a;b" + u'\0' +

@@ -13,6 +13,11 @@ namespace tansy {
 
 class ShellLink {
  public:
+  // The getters' buffers in code units, the terminating NUL included: a text
+  // that comes back with one unit less may have been cut.
+  static constexpr int kPathUnits = 260;
+  static constexpr int kTextUnits = 1024;
+
   // An empty shortcut. Failure to create the object throws
   // tansy::WinApiError with an empty detail and the HRESULT as its code.
   ShellLink();

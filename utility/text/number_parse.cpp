@@ -28,8 +28,18 @@ unsigned digitValue(char16_t c) {
   return 36;
 }
 
-ParsedNumber parseNumber(std::u16string_view text, int radix, bool isSigned) {
-  const ParsedNumber none{0, 0, false};
+// The digits after white space, a sign and the prefix; the value stops
+// growing at max (overflow set) while the digits are read on to their end,
+// as the runtime does.
+struct Magnitude {
+  std::uint64_t value;
+  std::size_t end;  // 0 when there was no number
+  bool overflow;
+  bool negative;
+};
+
+Magnitude parseMagnitude(std::u16string_view text, int radix, std::uint64_t max) {
+  const Magnitude none{0, 0, false, false};
   if (radix < 0 || radix == 1 || radix > 36) return none;
   std::size_t i = 0;
   while (i < text.size() && isSpaceUnit(text[i])) ++i;
@@ -49,34 +59,40 @@ ParsedNumber parseNumber(std::u16string_view text, int radix, bool isSigned) {
     base = i < text.size() && digitValue(text[i]) == 0 ? 8 : 10;
   }
 
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   bool overflow = false;
   bool anyDigit = false;
   for (; i < text.size(); ++i) {
     const unsigned digit = digitValue(text[i]);
     if (digit >= base) break;
     anyDigit = true;
-    const std::uint64_t next = std::uint64_t{value} * base + digit;
-    if (next > 0xFFFFFFFFu) {
-      overflow = true;  // the runtime reads on to the end of the digits
-    } else if (!overflow) {
-      value = static_cast<std::uint32_t>(next);
+    if (overflow) continue;
+    if (value > (max - digit) / base) {
+      overflow = true;
+    } else {
+      value = value * base + digit;
     }
   }
   if (!anyDigit) return none;
+  return Magnitude{value, i, overflow, negative};
+}
 
-  ParsedNumber result{value, i, overflow};
+ParsedNumber parseNumber(std::u16string_view text, int radix, bool isSigned) {
+  const Magnitude m = parseMagnitude(text, radix, 0xFFFFFFFFu);
+  if (m.end == 0) return ParsedNumber{0, 0, false};
+  const auto value = static_cast<std::uint32_t>(m.value);
+  ParsedNumber result{value, m.end, m.overflow};
   if (isSigned) {
-    const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
-    if (overflow || value > limit) {
+    const std::uint32_t limit = m.negative ? 0x80000000u : 0x7FFFFFFFu;
+    if (m.overflow || value > limit) {
       result.overflow = true;
       result.bits = limit;
-    } else if (negative) {
+    } else if (m.negative) {
       result.bits = 0u - value;
     }
-  } else if (overflow) {
+  } else if (m.overflow) {
     result.bits = 0xFFFFFFFFu;
-  } else if (negative) {
+  } else if (m.negative) {
     result.bits = 0u - value;
   }
   return result;
@@ -90,6 +106,14 @@ ParsedNumber parseSignedNumber(std::u16string_view text, int radix) {
 
 ParsedNumber parseUnsignedNumber(std::u16string_view text, int radix) {
   return parseNumber(text, radix, false);
+}
+
+ParsedNumber64 parseSignedNumber64(std::u16string_view text, int radix) {
+  const Magnitude m = parseMagnitude(text, radix, ~std::uint64_t{0});
+  if (m.end == 0) return ParsedNumber64{0, 0, false};
+  const std::uint64_t limit = m.negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (m.overflow || m.value > limit) return ParsedNumber64{limit, m.end, true};
+  return ParsedNumber64{m.negative ? 0u - m.value : m.value, m.end, false};
 }
 
 }  // namespace tansy

@@ -22,6 +22,15 @@ struct ParsedNumber {
 ParsedNumber parseSignedNumber(std::u16string_view text, int radix);
 ParsedNumber parseUnsignedNumber(std::u16string_view text, int radix);
 
+struct ParsedNumber64 {
+  std::uint64_t bits;  // the value's two's complement bits
+  std::size_t end;     // index after the number; 0 when there was no number
+  bool overflow;       // clamped to INT64_MAX / INT64_MIN, as with ERANGE
+};
+
+// _wcstoi64: the same rules with a 64-bit signed value.
+ParsedNumber64 parseSignedNumber64(std::u16string_view text, int radix);
+
 }  // namespace tansy
 
 #endif

@@ -17,12 +17,14 @@ using win32::wide;
 namespace {
 
 
+static_assert(ShellLink::kPathUnits == MAX_PATH, "paths come in MAX_PATH units");
+
 // The getters fill a zeroed buffer and ignore the result: a text the link
 // lacks comes back empty.
-template <std::size_t N, typename Getter>
+template <int N, typename Getter>
 std::u16string fetch(Getter getter) {
   wchar_t buffer[N] = {};
-  getter(buffer, static_cast<int>(N));
+  getter(buffer, N);
   buffer[N - 1] = L'\0';
   return std::u16string(reinterpret_cast<const char16_t*>(buffer));
 }
@@ -58,7 +60,7 @@ void ShellLink::save(std::u16string_view path) {
 }
 
 std::u16string ShellLink::targetPath() const {
-  return fetch<MAX_PATH>([&](wchar_t* b, int n) { link_->GetPath(b, n, nullptr, 0); });
+  return fetch<ShellLink::kPathUnits>([&](wchar_t* b, int n) { link_->GetPath(b, n, nullptr, 0); });
 }
 
 void ShellLink::setTargetPath(std::u16string_view text) {
@@ -66,7 +68,7 @@ void ShellLink::setTargetPath(std::u16string_view text) {
 }
 
 std::u16string ShellLink::arguments() const {
-  return fetch<1024>([&](wchar_t* b, int n) { link_->GetArguments(b, n); });
+  return fetch<ShellLink::kTextUnits>([&](wchar_t* b, int n) { link_->GetArguments(b, n); });
 }
 
 void ShellLink::setArguments(std::u16string_view text) {
@@ -74,7 +76,7 @@ void ShellLink::setArguments(std::u16string_view text) {
 }
 
 std::u16string ShellLink::description() const {
-  return fetch<1024>([&](wchar_t* b, int n) { link_->GetDescription(b, n); });
+  return fetch<ShellLink::kTextUnits>([&](wchar_t* b, int n) { link_->GetDescription(b, n); });
 }
 
 void ShellLink::setDescription(std::u16string_view text) {
@@ -82,7 +84,7 @@ void ShellLink::setDescription(std::u16string_view text) {
 }
 
 std::u16string ShellLink::workingDirectory() const {
-  return fetch<MAX_PATH>([&](wchar_t* b, int n) { link_->GetWorkingDirectory(b, n); });
+  return fetch<ShellLink::kPathUnits>([&](wchar_t* b, int n) { link_->GetWorkingDirectory(b, n); });
 }
 
 void ShellLink::setWorkingDirectory(std::u16string_view text) {

@@ -73,4 +73,31 @@ TEST(NumberParse, FollowsTheRuntimeRules) {
   }
 }
 
+TEST(NumberParse, SixtyFourBitsClampAtTheSignedLimits) {
+  struct Row {
+    std::u16string text;
+    std::uint64_t bits;
+    std::size_t end;
+    bool overflow;
+  };
+  const Row rows[] = {
+      {u" 4294967809", 0x100000201u, 11, false},
+      {u"-1", ~std::uint64_t{0}, 2, false},
+      {u"9223372036854775807", 0x7FFFFFFFFFFFFFFFu, 19, false},
+      {u"9223372036854775808", 0x7FFFFFFFFFFFFFFFu, 19, true},
+      {u"-9223372036854775808", 0x8000000000000000u, 20, false},
+      {u"-9223372036854775809", 0x8000000000000000u, 20, true},
+      {u"18446744073709551616x", 0x7FFFFFFFFFFFFFFFu, 20, true},
+      {u"0x201", 0, 1, false},
+      {u"\xFF15\xFF11\xFF13", 513, 3, false},
+      {u"abc", 0, 0, false},
+  };
+  for (const Row& r : rows) {
+    const tansy::ParsedNumber64 p = tansy::parseSignedNumber64(r.text, 10);
+    EXPECT_EQ(p.bits, r.bits) << testing::PrintToString(r.text);
+    EXPECT_EQ(p.end, r.end) << testing::PrintToString(r.text);
+    EXPECT_EQ(p.overflow, r.overflow) << testing::PrintToString(r.text);
+  }
+}
+
 }  // namespace

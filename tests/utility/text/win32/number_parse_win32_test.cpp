@@ -7,7 +7,9 @@
 #include <clocale>
 #include <cstdint>
 #include <cwchar>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "utility/text/number_parse.h"
 
@@ -66,6 +68,27 @@ TEST(NumberParseWindows, AgreesWithTheRuntime) {
           << describe(text, radix);
       EXPECT_EQ(u.end, unsignedEnd) << describe(text, radix);
       EXPECT_EQ(u.overflow, unsignedOverflow) << describe(text, radix);
+    }
+  }
+  _wsetlocale(LC_ALL, L"C");
+}
+
+TEST(NumberParseWindows, SixtyFourBitsAgreeWithTheRuntime) {
+  ASSERT_NE(_wsetlocale(LC_ALL, L"japanese"), nullptr);
+  const wchar_t* const wide[] = {L"9223372036854775807", L"9223372036854775808", L"-9223372036854775808",
+                                 L"-9223372036854775809", L"18446744073709551616x", L"4294967809", L"-1"};
+  std::vector<const wchar_t*> all(std::begin(texts), std::end(texts));
+  all.insert(all.end(), std::begin(wide), std::end(wide));
+  for (const wchar_t* text : all) {
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text), std::wcslen(text));
+    for (int radix : radixes) {
+      wchar_t* end = const_cast<wchar_t*>(text);
+      errno = 0;
+      const long long value = _wcstoi64(text, &end, radix);
+      const tansy::ParsedNumber64 parsed = tansy::parseSignedNumber64(view, radix);
+      EXPECT_EQ(parsed.bits, static_cast<std::uint64_t>(value)) << describe(text, radix);
+      EXPECT_EQ(parsed.end, std::size_t(end - text)) << describe(text, radix);
+      EXPECT_EQ(parsed.overflow, errno == ERANGE) << describe(text, radix);
     }
   }
   _wsetlocale(LC_ALL, L"C");
