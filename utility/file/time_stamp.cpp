@@ -134,7 +134,39 @@ std::u16string dateTimeText(const DateTime& time) {
   return text;
 }
 
+namespace {
+
+// "YYYY/MM/DD hh:mm:ss" as the writers write it, read without the general
+// number parser (a history of a million usages is read this way). Anything
+// else, a longer number in the last field included, is left to it.
+bool parseWrittenForm(std::u16string_view text, DateTime& time) {
+  static constexpr char kForm[] = "dddd/dd/dd dd:dd:dd";
+  constexpr std::size_t kLength = sizeof(kForm) - 1;
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (text.size() < kLength || (text.size() > kLength && isDigit(text[kLength]))) return false;
+  for (std::size_t i = 0; i < kLength; ++i) {
+    if (kForm[i] == 'd' ? !isDigit(text[i]) : text[i] != static_cast<char16_t>(kForm[i])) {
+      return false;
+    }
+  }
+  const auto number = [&](std::size_t at, std::size_t digits) {
+    std::int32_t value = 0;
+    for (std::size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - u'0');
+    return value;
+  };
+  time.year = number(0, 4);
+  time.month = number(5, 2);
+  time.day = number(8, 2);
+  time.hour = number(11, 2);
+  time.minute = number(14, 2);
+  time.second = number(17, 2);
+  return true;
+}
+
+}  // namespace
+
 bool parseDateTime(std::u16string_view text, DateTime& time) {
+  if (parseWrittenForm(text, time)) return true;
   std::int32_t* const fields[] = {&time.year, &time.month, &time.day,
                                   &time.hour, &time.minute, &time.second};
   const char16_t separators[] = {u'/', u'/', u' ', u':', u':'};

@@ -94,6 +94,23 @@ TEST(DateTimeTextTest, ParsesWhatItWrites) {
   // Each field is a C-runtime decimal: white space and a sign before it.
   ASSERT_TRUE(parseDateTime(u" 2003/ +7/-5  9: 3:0", time));
   expectSame(time, dateTime(2003, 7, -5, 9, 3, 0));
+  // The written form and texts close to it read as the general rule reads
+  // them: more digits in a field, text after the seconds.
+  const struct {
+    const char16_t* text;
+    DateTime expected;
+  } near[] = {
+      {u"2003/07/05 09:03:007", dateTime(2003, 7, 5, 9, 3, 7)},
+      {u"2003/07/05 09:03:00 extra", dateTime(2003, 7, 5, 9, 3, 0)},
+      {u"20003/07/05 09:03:00", dateTime(20003, 7, 5, 9, 3, 0)},
+      {u"2003/7/05 09:03:00", dateTime(2003, 7, 5, 9, 3, 0)},
+      {u"9999/99/99 99:99:99", dateTime(9999, 99, 99, 99, 99, 99)},
+  };
+  for (const auto& c : near) {
+    DateTime parsed;
+    ASSERT_TRUE(parseDateTime(c.text, parsed)) << toUtf8(c.text);
+    expectSame(parsed, c.expected);
+  }
 }
 
 TEST(DateTimeTextTest, StopsAtTheFirstWrongSeparatorKeepingWhatWasRead) {
