@@ -1,41 +1,26 @@
-// The three exports of Lintel. Each body catches everything: an exception
-// that unwound into the caller's frames would take the keyword manager down,
-// and the interface has only the false result to report a failure with.
+// The three exports of Lintel, over its table of interfaces.
 #include <cstdint>
 
-#include "filters/callback_streams.h"
 #include "filters/filter_abi.h"
+#include "filters/filter_exports.h"
 #include "filters/filter_interfaces.h"
 
-// The Windows build names its exports in lintel.def; elsewhere the library is
-// built with hidden visibility and these three are made visible.
-#if defined(_WIN32)
-#define LINTEL_EXPORT
-#else
-#define LINTEL_EXPORT __attribute__((visibility("default")))
-#endif
+namespace {
+
+const FilterTable kLintel{filterInfo, runConversion};
+
+}  // namespace
 
 extern "C" {
 
-LINTEL_EXPORT std::int32_t LINTEL_CDECL GetInterfaceCount() { return kInterfaceCount; }
+FILTER_EXPORT std::int32_t LINTEL_CDECL GetInterfaceCount() { return kInterfaceCount; }
 
-LINTEL_EXPORT void LINTEL_CDECL GetFilterInfo(std::int32_t index, FilterInfo* out) {
-  const FilterInfo* info = filterInfo(index);
-  if (info && out) *out = *info;
+FILTER_EXPORT void LINTEL_CDECL GetFilterInfo(std::int32_t index, FilterInfo* out) {
+  exportFilterInfo(kLintel, index, out);
 }
 
-LINTEL_EXPORT bool LINTEL_CDECL Convert(std::int32_t index, const ConvertArgs* args) {
-  if (!filterInfo(index) || !args || !args->read || !args->write) return false;
-  try {
-    CallbackInputStream in(*args);
-    CallbackOutputStream out(*args);
-    runConversion(index, in, out);
-    return true;
-  } catch (...) {
-    // tansy::Exception as the interface prescribes; anything else (memory
-    // exhaustion, a failed range check) just as well.
-    return false;
-  }
+FILTER_EXPORT bool LINTEL_CDECL Convert(std::int32_t index, const ConvertArgs* args) {
+  return exportConvert(kLintel, index, args);
 }
 
 }  // extern "C"

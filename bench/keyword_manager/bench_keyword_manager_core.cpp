@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/heap_peak.h"
+#include "bench/support/sample_database.h"
 #include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/core/command_editor.h"
@@ -24,35 +25,11 @@ namespace {
 constexpr int kCommands = 100000;
 constexpr int kUsages = 100000;
 
-CommandList makeDatabase() {
-  static const char16_t* const kana[] = {u"メモ", u"日本", u"表計算", u"ツール", u"設定"};
-  CommandList db;
-  db.commands.reserve(kCommands);
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-  for (int i = 0; i < kCommands; ++i) {
-    Command c;
-    c.keyword = (i % 5 == 0) ? std::u16string(kana[next() % 5]) : u"";
-    for (unsigned n = 4 + next() % 8; n > 0; --n) c.keyword += static_cast<char16_t>(u'a' + next() % 26);
-    c.path = u"C:/Program Files/Vendor " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"/" +
-             c.keyword + u"/application.exe";
-    if (i % 3 == 0) c.args = u"-open \"%1\" /q";
-    if (i % 2 == 0) c.comment = u"コメント <" + c.keyword + u"> & notes";
-    db.commands.push_back(std::move(c));
-  }
-  for (int i = 0; i < kUsages; ++i) {
-    const std::uint32_t command = next() * 7 % kCommands;
-    db.history.push_back(ListedUsage{db.commands[command].keyword.substr(0, 1 + i % 3), command,
-                                     1000000000u + 37u * static_cast<std::uint32_t>(i)});
-  }
-  return db;
-}
-
 // The list as a file delivers it: commands in command order, usages by
 // command.
 CommandList fileList() {
   tansy::MemoryOutputStream out;
-  writeCommandList(makeDatabase(), out);
+  writeCommandList(sampleDatabase(kCommands, kUsages), out);
   tansy::MemoryInputStream in(out.bytes());
   return readCommandList(in, ListReadMode::KeywordManager);
 }
@@ -133,7 +110,7 @@ void storeFromList(benchmark::State& state, const CommandList& list) {
 // As read from a file, and in an order that needs sorting.
 void BM_Store_FromList(benchmark::State& s) { storeFromList(s, fixture().list); }
 void BM_Store_FromList_Unordered(benchmark::State& s) {
-  static const CommandList unordered = makeDatabase();
+  static const CommandList unordered = sampleDatabase(kCommands, kUsages);
   storeFromList(s, unordered);
 }
 

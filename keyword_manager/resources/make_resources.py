@@ -10,24 +10,13 @@ side by side, in the toolbar's order: open, save, new command, delete
 command, about. Its background is the light grey that the toolbar maps to
 the button face. Both are drawn from geometry, 4x4 supersampled.
 """
+import os
 import struct
 import sys
 
-SUPER = 4
-
-
-def inside_rounded_square(x, y, size, radius):
-    cx = min(max(x, radius), size - radius)
-    cy = min(max(y, radius), size - radius)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
-
-
-def distance_to_segment(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)
-    t = min(max(t, 0.0), 1.0)
-    qx, qy = ax + t * dx, ay + t * dy
-    return ((px - qx) ** 2 + (py - qy) ** 2) ** 0.5
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
+                                'scripts', 'lib'))
+from icon_drawing import SUPER, distance_to_segment, write_icon  # noqa: E402
 
 
 def icon_glyph(u, v):
@@ -37,62 +26,9 @@ def icon_glyph(u, v):
     return ((u - 0.27) ** 2 + (v - 0.30) ** 2) ** 0.5 <= 0.075
 
 
-def render_icon(size):
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SUPER):
-                for sx in range(SUPER):
-                    fx = x + (sx + 0.5) / SUPER
-                    fy = y + (sy + 0.5) / SUPER
-                    if not inside_rounded_square(fx, fy, size, size * 0.22):
-                        continue
-                    u, v = fx / size, fy / size
-                    if icon_glyph(u, v):
-                        colour = (255, 255, 255)
-                    else:  # b, g, r: a green lighter at the top
-                        colour = (int(90 - 30 * v), int(190 - 60 * v), int(60 - 20 * v))
-                    for i in range(3):
-                        acc[i] += colour[i]
-                    acc[3] += 255
-            alpha = acc[3] / (SUPER * SUPER)
-            if alpha == 0:
-                row.append((0, 0, 0, 0))
-            else:
-                cover = acc[3] / 255.0
-                row.append(tuple(int(acc[i] / cover) for i in range(3)) + (int(alpha),))
-        rows.append(row)
-    return rows
-
-
-def icon_image(size):
-    rows = render_icon(size)
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b''.join(struct.pack('<BBBB', *px) for row in reversed(rows) for px in row)
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        line = bytearray(mask_stride)
-        for x, px in enumerate(row):
-            if px[3] == 0:
-                line[x // 8] |= 0x80 >> (x % 8)
-        mask += line
-    return header + pixels + bytes(mask)
-
-
-def write_icon(path):
-    sizes = [16, 32]
-    images = [icon_image(size) for size in sizes]
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in zip(sizes, images):
-        out += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    out += b''.join(images)
-    with open(path, 'wb') as f:
-        f.write(out)
+def icon_background(v):
+    """b, g, r: a green lighter at the top."""
+    return (int(90 - 30 * v), int(190 - 60 * v), int(60 - 20 * v))
 
 
 # Each button: (u, v) in the unit square of one 16x15 cell -> (r, g, b) or None.
@@ -179,7 +115,7 @@ def write_toolbar(path):
 
 
 def main():
-    write_icon(sys.argv[1])
+    write_icon(sys.argv[1], icon_glyph, icon_background)
     write_toolbar(sys.argv[2])
 
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sample_database.h"
+#include "bench/support/timing.h"
 #include "command_db/command_list.h"
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/manager_window.h"
@@ -26,52 +28,12 @@
 
 namespace {
 
+using bench_timing::nowMs;
+using bench_timing::median;
+
 constexpr int kCommands = 100000;
 constexpr int kUsages = 100000;
 
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// Keywords of 4 to 12 units, some Japanese; paths of some 40 units; a third
-// with arguments, half with a comment; usages of the keywords' first units.
-CommandList makeDatabase() {
-  static const char16_t* const kana[] = {u"メモ", u"日本", u"表計算", u"ツール", u"設定"};
-  CommandList db;
-  db.commands.reserve(kCommands);
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-  for (int i = 0; i < kCommands; ++i) {
-    Command c;
-    c.keyword = (i % 5 == 0) ? std::u16string(kana[next() % 5]) : u"";
-    for (unsigned n = 4 + next() % 8; n > 0; --n) c.keyword += static_cast<char16_t>(u'a' + next() % 26);
-    c.path = u"C:/Program Files/Vendor " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"/" +
-             c.keyword + u"/application.exe";
-    if (i % 3 == 0) c.args = u"-open \"%1\" /q";
-    if (i % 2 == 0) c.comment = u"コメント <" + c.keyword + u"> & notes";
-    db.commands.push_back(std::move(c));
-  }
-  for (int i = 0; i < kUsages; ++i) {
-    const std::uint32_t command = next() * 7 % kCommands;
-    db.history.push_back(ListedUsage{db.commands[command].keyword.substr(0, 1 + i % 3), command,
-                                     1000000000u + 37u * static_cast<std::uint32_t>(i)});
-  }
-  return db;
-}
 
 // Handles what is queued (the paints above all) until nothing is left.
 void drain() {
@@ -104,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
   CopyFileW(argv[1], winui::wide(tansy::backslashPath(filters + u"/Lintel.dll")), FALSE);
 
   tansy::MemoryOutputStream native;
-  writeCommandList(makeDatabase(), native);
+  writeCommandList(sampleDatabase(kCommands, kUsages), native);
   const std::u16string nativePath = dir.writeFile(u"DB.ruvo_bin_10", native.bytes());
 
   winui::MessageLoop loop;
@@ -127,11 +89,11 @@ int wmain(int argc, wchar_t** argv) {
 
   // Until the list is filled and painted.
   const auto timed = [&](const auto& step) {
-    const double start = now();
+    const double start = nowMs();
     step();
     UpdateWindow(list);
     drain();
-    return now() - start;
+    return nowMs() - start;
   };
 
   Figures f;

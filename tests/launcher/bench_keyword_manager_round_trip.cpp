@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/timing.h"
 #include "command_db/command_list.h"
 #include "command_db/command_list_writer.h"
 #include "launcher/core/settings/app_setting.h"
@@ -23,6 +24,9 @@
 #include "utility/stream/file_stream.h"
 
 namespace {
+
+using bench_timing::nowMs;
+using bench_timing::median;
 
 constexpr std::uint32_t kCommands = 100000;
 constexpr DWORD kDeadlineMs = 60000;
@@ -35,23 +39,6 @@ std::wstring native(const std::u16string& path) {
   return std::wstring(reinterpret_cast<const wchar_t*>(backslashed.c_str()));
 }
 
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Keywords "cmd00000" to "cmd99999" with paths of some 40 units, a third
 // with arguments and comments, and one usage per command.
@@ -122,14 +109,14 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring edited = L"round" + std::to_wstring(round);
     ruvo.type(edited);
 
-    const double handOff = now();
+    const double handOff = nowMs();
     ruvo.command(kKeywordEdit);
     e2e::KeywordManagerRemote manager;
     if (!waitUntilTrue([&] { return manager.find(ruvo.id()) && manager.rowCount() == int{kCommands}; })) {
       std::fprintf(stderr, "the keyword manager did not show the database\n");
       return 1;
     }
-    toManagerList.push_back(now() - handOff);
+    toManagerList.push_back(nowMs() - handOff);
 
     manager.selectFirstRow();
     if (!waitUntilTrue([&] { return manager.selectedRow() == 0 && !manager.editText(kKeywordField).empty(); })) {
@@ -138,10 +125,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     manager.setEditText(kKeywordField, edited);
 
-    const double closing = now();
+    const double closing = nowMs();
     manager.close();
     manager.waitForExit(kDeadlineMs);
-    toManagerExit.push_back(now() - closing);
+    toManagerExit.push_back(nowMs() - closing);
     if (!waitUntilTrue([&] {
           if (!ruvo.visible()) return false;
           const std::vector<std::wstring> rows = ruvo.rows();
@@ -150,7 +137,7 @@ int wmain(int argc, wchar_t** argv) {
       std::fprintf(stderr, "the launcher did not list the edit\n");
       return 1;
     }
-    toLauncherList.push_back(now() - closing);
+    toLauncherList.push_back(nowMs() - closing);
   }
   ruvo.exit(kDeadlineMs);
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/timing.h"
 #include "command_db/command_list.h"
 #include "command_db/command_list_writer.h"
 #include "launcher/core/settings/app_setting.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+using bench_timing::nowMs;
+using bench_timing::median;
+
 constexpr int kEntries = 5000;
 constexpr std::uint32_t kRowLimit = 1000;
 
@@ -34,23 +38,6 @@ std::u16string u16(const std::wstring& text) {
 }
 std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(u16(path)); }
 
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 std::size_t rowCount(HWND list) {
   const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
@@ -152,14 +139,14 @@ int wmain(int argc, wchar_t** argv) {
       }
       ruvo.type(L"");
       ruvo.type(L"big");
-      const double start = now();
+      const double start = nowMs();
       ruvo.type(L"big\\");
       double first = 0;
-      while (now() - start < 60000) {
+      while (nowMs() - start < 60000) {
         const std::size_t rows = rowCount(ruvo.list());
         if (rows > 0 && first == 0) {
           UpdateWindow(ruvo.list());  // drawn, icons included
-          first = now() - start;
+          first = nowMs() - start;
         }
         if (rows >= kRowLimit) {
           UpdateWindow(ruvo.list());
@@ -167,7 +154,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         Sleep(0);
       }
-      const double complete = now() - start;
+      const double complete = nowMs() - start;
       (warm ? firstWarm : firstCold).push_back(first);
       (warm ? completeWarm : completeCold).push_back(complete);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/timing.h"
 #include "command_db/command_list.h"
 #include "command_db/command_list_writer.h"
 #include "launcher/core/settings/app_setting.h"
@@ -22,6 +23,10 @@
 
 namespace {
 
+using bench_timing::nowMs;
+using bench_timing::median;
+using bench_timing::percentile;
+
 constexpr std::uint32_t kCommands = 100000;
 
 std::u16string u16(const std::wstring& text) {
@@ -29,28 +34,6 @@ std::u16string u16(const std::wstring& text) {
 }
 std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(u16(path)); }
 
-double now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-double percentile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
 
 // Keywords of syllables and digits, so that every typed text below finds
 // prefix and fuzzy matches; paths of every kind the rows show icons for.
@@ -128,10 +111,10 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<double> toExit;
   for (int run = 0; run < starts; ++run) {
     e2e::RuvoProcess ruvo;
-    const double start = now();
+    const double start = nowMs();
     if (!ruvo.start(exe, install)) return 1;
     bool shown = false;
-    while (!shown && now() - start < 30000) {
+    while (!shown && nowMs() - start < 30000) {
       if (ruvo.window() != nullptr || ruvo.waitForWindow(0)) shown = ruvo.visible();
       if (!shown) Sleep(1);
     }
@@ -139,17 +122,17 @@ int wmain(int argc, wchar_t** argv) {
       std::fprintf(stderr, "no window\n");
       return 1;
     }
-    toWindow.push_back(now() - start);
+    toWindow.push_back(nowMs() - start);
     if (run == 0) {
       for (int round = 0; round < rounds; ++round) {
         for (const std::wstring& word : kTypedWords) {
           for (std::size_t length = 1; length <= word.size(); ++length) {
-            const double before = now();
+            const double before = nowMs();
             ruvo.type(word.substr(0, length));
             // Until the rows are on the screen: their icons are put in
             // place when they are drawn.
             UpdateWindow(ruvo.list());
-            perChange.push_back(now() - before);
+            perChange.push_back(nowMs() - before);
           }
           ruvo.type(L"");
         }
@@ -157,9 +140,9 @@ int wmain(int argc, wchar_t** argv) {
       ruvo.type(L"no");
       std::printf("rows for \"no\": %zu\n", ruvo.rows().size());
     }
-    const double exitStart = now();
+    const double exitStart = nowMs();
     if (!ruvo.exit(60000)) return 1;
-    toExit.push_back(now() - exitStart);
+    toExit.push_back(nowMs() - exitStart);
   }
 
   std::printf("commands: %u, starts: %d, changes: %zu, noLoadIcon_SuspendDisk %s\n", kCommands,
