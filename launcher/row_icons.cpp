@@ -85,22 +85,45 @@ void RowIconCache::beginFill(bool skipSleeping) {
 HICON RowIconCache::iconFor(const std::u16string& path) {
   const auto known = byPath_.find(path);
   if (known != byPath_.end()) return known->second;
+  const auto typed = typeOfPath_.find(path);
+  if (typed != typeOfPath_.end()) return byType_.at(typed->second);
   if (!drives_) beginFill(skipSleeping_);
-  if (byPath_.size() + byType_.size() >= kMaxKept) forget();
+  if (byPath_.size() + typeOfPath_.size() + byType_.size() >= kMaxKept) forget();
 
   const RowIconPlan plan = planRowIcon(path, skipSleeping_, *drives_);
-  // A stand-in is kept by its type: the next fill asks about the file
-  // again, and finds the drive awake or not.
-  auto& kept = plan.standIn ? byType_ : byPath_;
-  const std::u16string& key = plan.standIn ? plan.typeName : path;
-  const auto found = kept.find(key);
-  if (found != kept.end()) return found->second;
-  HICON icon = lookUp(plan, shell_);
-  kept.emplace(key, icon);
-  return icon;
+  if (plan.askFile) {
+    if (HICON icon = shell_.fileIcon(plan.filePath)) {
+      byPath_.emplace(path, icon);
+      return icon;
+    }
+  }
+  // The icon of the type, which the shell finds by the extension alone: the
+  // same for every name of that type, so asked once (a list of files that
+  // are not there, or of a sleeping drive, asks the shell once per type).
+  const std::u16string key = typeKey(plan.typeName);
+  auto found = byType_.find(key);
+  if (found == byType_.end()) found = byType_.emplace(key, shell_.typeIcon(plan.typeName)).first;
+  // A stand-in is not kept for its path: the next fill asks about the file
+  // again, and finds the drive awake or not. A file the shell had no icon
+  // for keeps its type's.
+  if (!plan.standIn) typeOfPath_.emplace(path, key);
+  return found->second;
+}
+
+// The extension of the last name of path, lower-cased; empty without one.
+std::u16string RowIconCache::typeKey(const std::u16string& name) {
+  const std::size_t slash = name.find_last_of(u"/\\");
+  const std::size_t dot = name.rfind(u'.');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
+  std::u16string key = name.substr(dot + 1);
+  for (char16_t& c : key) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return key;
 }
 
 void RowIconCache::forget() {
   destroyAll(byPath_);
+  typeOfPath_.clear();
   destroyAll(byType_);
 }

@@ -51,7 +51,8 @@ HICON iconForPath(const std::u16string& path, bool skipSleeping, DrivePowerCache
 // shown so that a keystroke does not ask the shell again for every row.
 // Answers that stood in for a sleeping drive's or a network path's files
 // are kept per type only, so that the next fill asks again and shows the
-// file's own icon once the drive is awake.
+// file's own icon once the drive is awake. Type icons are asked once per
+// extension.
 class RowIconCache {
  public:
   // Kept paths before everything is forgotten, so that a long session does
@@ -82,8 +83,12 @@ class RowIconCache {
   DrivePowerProbe& probe_;
   std::unique_ptr<DrivePowerCache> drives_;
   bool skipSleeping_ = false;
-  std::unordered_map<std::u16string, HICON> byPath_;
-  std::unordered_map<std::u16string, HICON> byType_;
+  static std::u16string typeKey(const std::u16string& name);
+
+  std::unordered_map<std::u16string, HICON> byPath_;  // the files' own icons
+  // Paths that show their type's icon, and the key of that type in byType_.
+  std::unordered_map<std::u16string, std::u16string> typeOfPath_;
+  std::unordered_map<std::u16string, HICON> byType_;  // by lower-cased extension
 };
 
 #endif

@@ -128,6 +128,25 @@ TEST(RowIconsTest, NetworkPathsWithTheSettingAndUnreachableFilesGetTheirTypeIcon
   EXPECT_EQ(shell.fileAsked.size(), asked);
 }
 
+// The shell finds a type's icon by the extension alone: files that are not
+// there, or lie on a sleeping drive, ask for it once per type.
+TEST(RowIconsTest, TypeIconsAreAskedOncePerExtension) {
+  FakeShell shell;
+  FakeProbe probe;
+  probe.powered = {{u'd', false}};
+  RowIconCache icons(shell, probe);
+  shell.filesHaveIcons = false;
+  icons.beginFill(true);
+  HICON first = icons.iconFor(u"C:\\gone\\a.TXT");
+  EXPECT_EQ(icons.iconFor(u"C:\\gone\\b.txt"), first);
+  EXPECT_EQ(icons.iconFor(u"D:\\sleeping\\c.txt"), first);
+  EXPECT_NE(icons.iconFor(u"C:\\gone\\d.doc"), first);
+  EXPECT_NE(icons.iconFor(u"C:\\gone.dir\\noextension"), first);
+  EXPECT_EQ(shell.typeAsked, (Texts{u"C:\\gone\\a.TXT", u"C:\\gone\\d.doc",
+                                    u"C:\\gone.dir\\noextension"}));
+  EXPECT_EQ(shell.fileAsked.size(), 4u);  // not the file on the sleeping drive
+}
+
 TEST(RowIconsTest, AllIsForgottenBeforeTheCacheGrowsTooLarge) {
   FakeShell shell;
   FakeProbe probe;
