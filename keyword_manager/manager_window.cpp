@@ -6,14 +6,17 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 #include "keyword_manager/about_dialog.h"
 #include "keyword_manager/core/filters_initalizer.h"
+#include "keyword_manager/core/system_health_probe.h"
 #include "keyword_manager/expansion_dialog.h"
 #include "keyword_manager/filter_list_dialog.h"
 #include "keyword_manager/resources/resource.h"
 #include "keyword_manager/shell_shortcut_reader.h"
+#include "keyword_manager/thread_shortcut_reader.h"
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/stream/std_stream.h"
@@ -25,6 +28,29 @@ namespace {
 constexpr int kRecentFilesPosition = 6;
 const std::vector<int> kToolbarButtons = {ID_FILE_OPEN, ID_FILE_SAVE, winui::FrameBars::kSeparator, ID_ITEM_NEW,
                                           ID_ITEM_DELETE, winui::FrameBars::kSeparator, ID_APP_ABOUT};
+
+constexpr char16_t kGoneFromDatabase[] = u"選んだコマンドはもうデータベースにありません。";
+
+std::u16string decimal(std::size_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// A window that takes no input while a modal loop of another one runs.
+class DisabledWhile {
+ public:
+  explicit DisabledWhile(HWND window) : window_(window) {
+    if (window_ != nullptr) EnableWindow(window_, FALSE);
+  }
+  ~DisabledWhile() {
+    if (window_ != nullptr && IsWindow(window_)) EnableWindow(window_, TRUE);
+  }
+  DisabledWhile(const DisabledWhile&) = delete;
+  DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+ private:
+  HWND window_;
+};
 
 }  // namespace
 
@@ -47,6 +73,12 @@ bool WindowServices::confirm(HWND owner, const std::u16string& text, const std::
 
 std::unique_ptr<ShortcutReader> WindowServices::shortcutReader() { return std::make_unique<ShellShortcutReader>(); }
 
+HealthCheckWorker::ProbeMaker WindowServices::healthProbeMaker() {
+  return []() -> std::unique_ptr<HealthProbe> {
+    return std::make_unique<SystemHealthProbe>(std::make_unique<ThreadShortcutReader>());
+  };
+}
+
 ManagerWindow::BusyScope::~BusyScope() {
   if (--window_.busy_ == 0 && window_.closePending_ && window_.hwnd() != nullptr) {
     window_.closePending_ = false;
@@ -62,7 +94,8 @@ ManagerWindow::ManagerWindow(winui::MessageLoop& loop, HINSTANCE instance, const
       services_(services ? std::move(services) : std::make_unique<WindowServices>()),
       filters_(db_filter::FiltersInitalizer(filtersFolder).interfaces()),
       document_(filters_, settings_.history, *this),
-      view_(document_.database()) {}
+      view_(document_.database()),
+      healthCheck_(loop_, *this) {}
 
 ManagerWindow::~ManagerWindow() {
   if (registered_) loop_.removeMessageFilter(this);
@@ -233,6 +266,9 @@ void ManagerWindow::runCommand(WORD id) {
     case ID_DELETE_HISTORY:
       deleteHistory();
       return;
+    case ID_HEALTH_CHECK:
+      openHealthCheck();
+      return;
     default:
       if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
         document_.openRecent(id - ID_FILE_MRU_FIRST);
@@ -243,6 +279,13 @@ void ManagerWindow::runCommand(WORD id) {
 
 void ManagerWindow::expandShortcuts(bool selectedOnly) {
   view_.editor().commit();
+  const std::vector<CommandStore::Ref> commands =
+      selectedOnly ? view_.editor().selectedCommands() : document_.database().commands();
+  HWND owner = GetActiveWindow();
+  runExpansion(commands, owner != nullptr ? owner : hwnd());
+}
+
+void ManagerWindow::runExpansion(const std::vector<CommandStore::Ref>& commands, HWND owner) {
   std::unique_ptr<ShortcutReader> reader;
   try {
     reader = services_->shortcutReader();
@@ -252,13 +295,57 @@ void ManagerWindow::expandShortcuts(bool selectedOnly) {
     return;
   }
   CommandStore& store = document_.database();
-  const std::vector<CommandStore::Ref> commands =
-      selectedOnly ? view_.editor().selectedCommands() : store.commands();
   ExpansionTable table(proposeExpansions(commands, *reader));
   ExpansionDialog dialog(table, store);
-  HWND owner = GetActiveWindow();
-  if (dialog.runModal(instance_, IDD_EXPANSION, owner != nullptr ? owner : hwnd()) == IDOK) {
+  if (dialog.runModal(instance_, IDD_EXPANSION, owner) == IDOK) {
     view_.editor().fill();
+  }
+}
+
+void ManagerWindow::openHealthCheck() {
+  view_.editor().commit();
+  healthCheck_.open(instance_, hwnd(), snapshotOf(document_.database()));
+}
+
+std::optional<std::vector<CheckedCommand>> ManagerWindow::healthSnapshot() {
+  if (busy_ > 0 || closing_) return std::nullopt;
+  view_.editor().commit();
+  return snapshotOf(document_.database());
+}
+
+HealthCheckWorker::ProbeMaker ManagerWindow::healthProbeMaker() {
+  return services_->healthProbeMaker();
+}
+
+void ManagerWindow::selectInList(const std::vector<CommandStore::Id>& ids) {
+  if (busy_ > 0 || closing_) return;
+  BusyScope busy(*this);
+  const std::vector<std::size_t> rows = view_.editor().selectCommands(ids);
+  if (rows.empty()) {
+    showStatus(kGoneFromDatabase);
+    return;
+  }
+  ListView_EnsureVisible(view_.list(), static_cast<int>(rows.front()), FALSE);
+  showStatus(u"コマンドを一覧で選択しました（" + decimal(rows.size()) + u"件）。");
+}
+
+void ManagerWindow::expandShortcuts(const std::vector<CommandStore::Id>& ids) {
+  if (busy_ > 0 || closing_) return;
+  BusyScope busy(*this);
+  try {
+    view_.editor().commit();
+    const std::vector<CommandStore::Ref> commands = document_.database().find(ids);
+    if (commands.empty()) {
+      showStatus(kGoneFromDatabase);
+      return;
+    }
+    // The expansion holds the commands while it is shown: the frame is its
+    // owner, so that its modal loop keeps the list from being edited, and
+    // the health check waits too.
+    DisabledWhile waiting(healthCheck_.hwnd());
+    runExpansion(commands, hwnd());
+  } catch (...) {
+    showFailure(currentErrorText());
   }
 }
 
@@ -334,6 +421,8 @@ void ManagerWindow::onClose() {
   {
     BusyScope busy(*this);
     try {
+      // The check's worker goes before anything it was started from.
+      healthCheck_.destroy();
       view_.editor().commit();
       collectFormInfo();
       view_.editor().releaseRows();

@@ -21,10 +21,12 @@
 #include <string_view>
 
 #include "keyword_manager/command_edit_view.h"
+#include "keyword_manager/core/health_check_worker.h"
 #include "keyword_manager/core/main_form_info.h"
 #include "keyword_manager/core/manager.h"
 #include "keyword_manager/core/manager_document.h"
 #include "keyword_manager/core/shortcut_expansion.h"
+#include "keyword_manager/health_check_dialog.h"
 #include "winui/file_dialog.h"
 #include "winui/frame_bars.h"
 #include "winui/message_loop.h"
@@ -46,9 +48,16 @@ class WindowServices {
   // What reads the shortcut files of an expansion; throws tansy::Exception
   // when the shell cannot provide it.
   virtual std::unique_ptr<ShortcutReader> shortcutReader();
+  // What the health check's worker makes its probe with: the real disks,
+  // drives and servers, and the shell's shortcuts in the worker's own COM
+  // apartment.
+  virtual HealthCheckWorker::ProbeMaker healthProbeMaker();
 };
 
-class ManagerWindow : public winui::Window, public winui::MessageFilter, public DocumentView {
+class ManagerWindow : public winui::Window,
+                      public winui::MessageFilter,
+                      public DocumentView,
+                      public HealthCheckHost {
  public:
   static constexpr const wchar_t* kClassName = L"RuvoKeyEditFrame";
 
@@ -70,6 +79,7 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
   const db_filter::Manager& filters() const { return filters_; }
   ManagerSettings& settings() { return settings_; }
   winui::FrameBars& bars() { return bars_; }
+  HealthCheckDialog& healthCheck() { return healthCheck_; }
   HMENU recentFilesMenu() const;
 
   // winui::MessageFilter: the accelerators, then the view's keys.
@@ -84,6 +94,14 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
   void recentFilesChanged() override;
   std::optional<FileChoice> chooseFileToOpen(const FileDialogRequest& request) override;
   std::optional<FileChoice> chooseFileToSave(const FileDialogRequest& request) override;
+
+  // HealthCheckHost. Like the menu commands, the dialog's requests are
+  // refused while a command of the frame runs (its modal loop keeps the
+  // modeless dialog usable) or the frame closes.
+  std::optional<std::vector<CheckedCommand>> healthSnapshot() override;
+  HealthCheckWorker::ProbeMaker healthProbeMaker() override;
+  void selectInList(const std::vector<CommandStore::Id>& ids) override;
+  void expandShortcuts(const std::vector<CommandStore::Id>& ids) override;
 
  protected:
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -111,6 +129,10 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
   void collectFormInfo();
   // The shortcut expansion of every command, or of the selected rows'.
   void expandShortcuts(bool selectedOnly);
+  // The expansion dialog for the commands, owned by owner; the list is
+  // filled again when it changed something.
+  void runExpansion(const std::vector<CommandStore::Ref>& commands, HWND owner);
+  void openHealthCheck();
   void deleteHistory();
   void rebuildRecentFilesMenu();
   std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request);
@@ -123,6 +145,7 @@ class ManagerWindow : public winui::Window, public winui::MessageFilter, public 
   ManagerSettings settings_;
   ManagerDocument document_;
   CommandEditView view_;
+  HealthCheckDialog healthCheck_;
   winui::FrameBars bars_;
   HACCEL accelerators_ = nullptr;
   HICON icon_ = nullptr;

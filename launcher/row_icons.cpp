@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "launcher/core/periphery/row_icon_plan.h"
+#include "utility/system/drive_power.h"
 #include "winui/text.h"
 
 namespace {
@@ -26,19 +27,7 @@ HICON lookUp(const RowIconPlan& plan, IconShell& shell) {
 }  // namespace
 
 std::optional<bool> SystemDrivePowerProbe::drivePowered(char16_t letter) {
-  std::u16string device = u"\\\\.\\ :";
-  device[4] = letter;
-  HANDLE handle = CreateFileW(winui::wide(device), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  // Set before the call: an implementation that answers success without
-  // writing the state (Wine's does) must not make every drive look asleep.
-  BOOL on = TRUE;
-  const BOOL read = GetDevicePowerState(handle, &on);
-  CloseHandle(handle);
-  if (!read) return std::nullopt;
-  return on == 1;
+  return tansy::drivePowered(letter);
 }
 
 HICON SystemIconShell::fileIcon(const std::u16string& nativePath) {

@@ -15,8 +15,8 @@
 
 #include "launcher/core/periphery/drive_power_cache.h"
 
-// The device power state of a drive, read through "\\.\x:" opened without
-// access (which does not spin the disk up).
+// The device power state of a drive, as tansy::drivePowered reads it
+// (without spinning the disk up).
 class SystemDrivePowerProbe : public DrivePowerProbe {
  public:
   std::optional<bool> drivePowered(char16_t letter) override;

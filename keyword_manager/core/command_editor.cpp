@@ -272,3 +272,18 @@ std::vector<CommandStore::Ref> CommandEditor::selectedCommands() const {
   }
   return commands;
 }
+
+std::vector<std::size_t> CommandEditor::selectCommands(const std::vector<CommandStore::Id>& ids) {
+  std::vector<CommandStore::Id> wanted(ids);
+  std::sort(wanted.begin(), wanted.end());
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    if (std::binary_search(wanted.begin(), wanted.end(), store_.idOf(rows_[row])))
+      rows.push_back(row);
+  }
+  if (rows.empty()) return rows;
+  controls_.selectRows(rows);
+  // As in newCommand(): for a list that tells of the change later.
+  selectionChanged();
+  return rows;
+}

@@ -82,6 +82,11 @@ class CommandEditor {
   CommandStore::Ref rowCommand(std::size_t row) const { return rows_.at(row); }
   // The commands of the selected rows, in row order.
   std::vector<CommandStore::Ref> selectedCommands() const;
+  // Selects exactly the rows that show these commands (ids of commands no
+  // longer in the database are passed over), the focus on the first; the
+  // row being edited is written back as on any change of selection. The
+  // rows selected, ascending; with none, the selection stays as it was.
+  std::vector<std::size_t> selectCommands(const std::vector<CommandStore::Id>& ids);
   // -1 for none.
   long editedRow() const { return editedRow_; }
   int lastSortedColumn() const { return lastSortedColumn_; }

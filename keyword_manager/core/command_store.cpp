@@ -65,6 +65,32 @@ CommandList CommandStore::toList() const {
   return list;
 }
 
+CommandStore& CommandStore::operator=(CommandStore&& other) noexcept {
+  if (this == &other) return *this;
+  // The list's nodes move over as they are, so the history's refs stay
+  // valid. The serials are shifted past every one this store has given:
+  // an id kept from the old content never finds a command of the new one.
+  // The shift keeps their order, which is all the history order uses.
+  const std::uint64_t base = nextSerial_;
+  commands_ = std::move(other.commands_);
+  history_ = std::move(other.history_);
+  for (Stored& stored : commands_) stored.serial += base;
+  nextSerial_ = base + other.nextSerial_;
+  other.commands_.clear();
+  other.history_.clear();
+  return *this;
+}
+
+std::vector<CommandStore::Ref> CommandStore::find(const std::vector<Id>& ids) {
+  std::vector<Id> wanted(ids);
+  std::sort(wanted.begin(), wanted.end());
+  std::vector<Ref> found;
+  for (auto it = commands_.begin(); it != commands_.end(); ++it) {
+    if (std::binary_search(wanted.begin(), wanted.end(), it->serial)) found.push_back(Ref(it));
+  }
+  return found;
+}
+
 CommandStore::Ref CommandStore::append(Command command) {
   commands_.push_back(Stored{std::move(command), nextSerial_++});
   return Ref(std::prev(commands_.end()));

@@ -31,7 +31,8 @@ class CommandStore {
   struct Stored {
     Command fields;
     // Increases along the list: the place in the list, for ordering equal
-    // commands, without renumbering when a command is removed.
+    // commands, without renumbering when a command is removed; also the
+    // command's Id.
     std::uint64_t serial = 0;
     // Scratch for toList(): the command's index in the list written.
     mutable std::uint32_t index = 0;
@@ -66,7 +67,20 @@ class CommandStore {
   CommandStore(const CommandStore&) = delete;
   CommandStore& operator=(const CommandStore&) = delete;
   CommandStore(CommandStore&&) = default;
-  CommandStore& operator=(CommandStore&&) = default;
+  // Takes other's content; its commands get ids this store has not given
+  // yet (see Id).
+  CommandStore& operator=(CommandStore&& other) noexcept;
+
+  // What names a command for a holder that must not keep a Ref, which
+  // dangles once its command is removed (a check that runs while the
+  // database is edited): never given to another command of this store,
+  // also after a removal, clear() or the assignment of a new content.
+  using Id = std::uint64_t;
+  Id idOf(Ref command) const { return command.it_->serial; }
+  // The commands with these ids that are still in the store, in list order;
+  // ids of commands that are gone are passed over. Linear in the store's
+  // size.
+  std::vector<Ref> find(const std::vector<Id>& ids);
 
   // The content of a database file as the list reader delivers it: the
   // commands in list order, every usage naming a command by index (an index

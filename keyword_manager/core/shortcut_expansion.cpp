@@ -49,6 +49,12 @@ std::optional<ChangeProposal> proposeFromUrl(CommandStore::Ref command, Shortcut
 
 }  // namespace
 
+bool isShortcutPath(std::u16string_view path) {
+  const std::u16string_view extension = extensionOf(path);
+  return tansy::compareNoCase(extension, u"lnk") == 0 ||
+         tansy::compareNoCase(extension, u"url") == 0;
+}
+
 std::optional<ChangeProposal> proposeExpansion(CommandStore::Ref command, ShortcutReader& reader) {
   const std::u16string_view extension = extensionOf(command->path);
   try {

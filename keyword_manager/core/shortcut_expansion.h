@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyword_manager/core/command_store.h"
@@ -47,6 +48,10 @@ struct ChangeProposal {
   std::u16string args;
   std::u16string comment;
 };
+
+// Whether the path's extension (the text after its last ".") is "lnk" or
+// "url" in any case: the commands the expansion looks at.
+bool isShortcutPath(std::u16string_view path);
 
 // SW_SHOWNORMAL: only a shortcut that runs its program normally is expanded.
 constexpr int kShowNormal = 1;

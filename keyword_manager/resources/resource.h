@@ -11,6 +11,7 @@
 #define IDD_COMMAND_EDIT 129
 #define IDD_FILTER_LIST 207
 #define IDD_EXPANSION 231
+#define IDD_HEALTH_CHECK 234
 
 // Controls of the command view (and the filter list's list view, 1001)
 #define IDC_COMMAND_LIST 1001
@@ -32,6 +33,16 @@
 #define IDC_AFTER_EDIT 1004
 #define IDC_BEFORE_GROUP 1017
 #define IDC_AFTER_GROUP 1018
+// The health check dialog: the state of the check, its findings, the
+// option and the buttons
+#define IDC_HEALTH_STATUS 1040
+#define IDC_HEALTH_PROGRESS 1041
+#define IDC_HEALTH_LIST 1042
+#define IDC_HEALTH_REMOTE 1043
+#define IDC_HEALTH_SELECT 1044
+#define IDC_HEALTH_EXPAND 1045
+#define IDC_HEALTH_RESTART 1046
+#define IDC_HEALTH_CANCEL 1047
 
 // Commands
 #define ID_ITEM_NEW 205
@@ -41,6 +52,7 @@
 #define ID_EXPAND_ALL 229
 #define ID_EXPAND_SELECTED 232
 #define ID_DELETE_HISTORY 233
+#define ID_HEALTH_CHECK 235
 #define ID_FILE_MRU_FIRST 4096
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601

@@ -188,6 +188,37 @@ TEST(CommandEditorSortTest, MatchesAStableSortByTheColumn) {
   }
 }
 
+// The health check's results name commands by id; selecting them finds the
+// rows that show them now, after a sort and a deletion.
+TEST_F(CommandEditorTest, SelectingCommandsByIdFindsTheirRowsWhereverTheyAre) {
+  std::vector<CommandStore::Id> ids;
+  for (CommandStore::Ref ref : store.commands()) ids.push_back(store.idOf(ref));
+  controls.click(1);  // メモ, edited
+  controls.type(u"メモ帳", u"C:/Tools/memo.exe", u"-n", u"");
+  editor.sortBy(CommandEditor::kPath);  // メモ, Calc, notepad, notepad, web
+  controls.click(4);
+  editor.deleteSelected();  // web goes
+
+  EXPECT_EQ((std::vector<std::size_t>{0, 2}), editor.selectCommands({ids[0], ids[1], ids[4]}));
+  EXPECT_EQ((std::set<std::size_t>{0, 2}), controls.selected);
+  EXPECT_EQ(u"メモ帳", editor.rowCommand(0)->keyword) << "the edit was lost";
+  EXPECT_EQ((Command{u"notepad", u"C:/Windows/notepad.exe", u"", u"エディタ"}),
+            *editor.rowCommand(2));
+  EXPECT_FALSE(controls.editsEnabled);
+
+  // The edited row is written back by a selection by id too.
+  editor.selectCommands({ids[2]});
+  EXPECT_EQ(std::set<std::size_t>{1}, controls.selected);
+  controls.type(u"電卓", u"C:/Windows/calc.exe", u"", u"");
+  editor.selectCommands({ids[3]});
+  EXPECT_EQ(u"電卓", editor.rowCommand(1)->keyword);
+  EXPECT_EQ(std::set<std::size_t>{3}, controls.selected);
+
+  // Only gone commands: the selection stays.
+  EXPECT_TRUE(editor.selectCommands({ids[4]}).empty());
+  EXPECT_EQ(std::set<std::size_t>{3}, controls.selected);
+}
+
 TEST_F(CommandEditorTest, FillAndReleaseStartWithoutAnEditedRow) {
   controls.click(2);
   editor.releaseRows();

@@ -190,4 +190,39 @@ TEST(CommandStoreTest, ClearAndClearHistory) {
   EXPECT_TRUE(store.toList().commands.empty());
 }
 
+// An id kept across edits finds its command or nothing, never another one:
+// not after a removal, a clear, or a new content assigned (a file opened),
+// whose commands are numbered from 0 again by their own store.
+TEST(CommandStoreTest, AnIdNeverNamesAnotherCommand) {
+  CommandStore store = CommandStore::fromList(km_test::sampleList());
+  std::vector<CommandStore::Id> ids;
+  for (CommandStore::Ref ref : store.commands()) ids.push_back(store.idOf(ref));
+  const auto keywordsOf = [](const std::vector<CommandStore::Ref>& refs) {
+    std::vector<std::u16string> keywords;
+    for (const CommandStore::Ref& ref : refs) keywords.push_back(ref->keyword);
+    return keywords;
+  };
+
+  // In list order whatever order they are asked in.
+  EXPECT_EQ((std::vector<std::u16string>{u"メモ", u"web"}),
+            keywordsOf(store.find({ids[4], ids[1]})));
+  store.remove(store.find({ids[1]}).front());
+  const CommandStore::Ref added = store.append(Command{u"added", u"", u"", u""});
+  EXPECT_EQ(std::vector<std::u16string>{u"web"}, keywordsOf(store.find({ids[4], ids[1]})));
+  EXPECT_EQ(std::vector<std::u16string>{u"added"}, keywordsOf(store.find({store.idOf(added)})));
+
+  std::vector<CommandStore::Id> seen = ids;
+  seen.push_back(store.idOf(added));
+  store = CommandStore::fromList(km_test::sampleList());
+  EXPECT_TRUE(store.find(seen).empty()) << "an old id found a command of the new content";
+  EXPECT_TRUE(store.historyInOrder());
+  EXPECT_EQ(km_test::sampleList().commands, store.toList().commands);
+  for (CommandStore::Ref ref : store.commands()) seen.push_back(store.idOf(ref));
+  store.clear();
+  store.append(Command{u"after clear", u"", u"", u""});
+  EXPECT_TRUE(store.find(seen).empty());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen.end(), std::unique(seen.begin(), seen.end())) << "an id given twice";
+}
+
 }  // namespace
