@@ -1,8 +1,11 @@
 #include "command_db/string_sort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
+
+#include <boost/numeric/conversion/cast.hpp>
 
 #include "command_db/prefetch.h"
 
@@ -20,34 +23,52 @@ namespace {
 // The strings are sorted as references to their units, so that a key costs
 // one read of the string and nothing else, and the keys of a range are kept
 // beside it while the range is partitioned at one depth.
+//
+// Ranges are disjoint once partitioned, so a large pool is sorted on several
+// threads without a merge: the calling thread partitions until the ranges
+// left are small enough to share out, and then every thread sorts whole
+// ranges of them (StringSorter per thread, over the same arrays).
 class StringSorter {
  public:
-  StringSorter(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated)
-      : strings_(strings), keys_(strings.size()), repeated_(repeated) {
-    repeated_.assign(strings.size(), 0);
+  // A range of strings that agree on their first depth units (and are all
+  // at least that long).
+  struct Task {
+    std::size_t begin, end, depth;
+    int budget;      // partitions left before falling back to std::sort
+    bool keysValid;  // keys of the range hold the keys at depth
+  };
+
+  // deferred: where ranges of fewer than deferBelow strings go instead of
+  // being sorted here; null sorts everything.
+  StringSorter(std::vector<StringRef>& strings, std::vector<std::uint64_t>& keys,
+               std::vector<unsigned char>& repeated, std::vector<Task>* deferred = nullptr,
+               std::size_t deferBelow = 0)
+      : strings_(strings), keys_(keys), repeated_(repeated), deferred_(deferred),
+        deferBelow_(deferBelow) {}
+
+  static Task whole(std::size_t size) { return {0, size, 0, budgetFor(size), false}; }
+
+  void sort(const Task& task) {
+    push(task);
+    while (!tasks_.empty()) {
+      const Task next = tasks_.back();
+      tasks_.pop_back();
+      run(next);
+    }
   }
 
-  void sort() {
-    push({0, strings_.size(), 0, budgetFor(strings_.size()), false});
-    while (!tasks_.empty()) {
-      const Task task = tasks_.back();
-      tasks_.pop_back();
-      run(task);
-    }
+  // A deferred range, pivots drawn from a sequence of its own: the work does
+  // not depend on which thread takes which range.
+  void sortDeferred(const Task& task) {
+    random_ = 0x9E3779B97F4A7C15ull ^ (std::uint64_t{task.begin} * 0xBF58476D1CE4E5B9ull);
+    if (random_ == 0) random_ = 1;
+    sort(task);
   }
 
  private:
   static constexpr std::size_t kUnitsPerKey = 4;
   static constexpr std::size_t kSmall = 16;
   static constexpr std::size_t kAhead = 16;  // strings read ahead of the one keyed
-
-  // A range of strings_ that agree on their first depth units (and are all
-  // at least that long).
-  struct Task {
-    std::size_t begin, end, depth;
-    int budget;      // partitions left before falling back to std::sort
-    bool keysValid;  // keys_ of the range hold the keys at depth
-  };
 
   static int budgetFor(std::size_t n) {
     int log = 0;
@@ -78,7 +99,13 @@ class StringSorter {
   }
 
   void push(const Task& t) {
-    if (t.end - t.begin > 1) tasks_.push_back(t);
+    const std::size_t size = t.end - t.begin;
+    if (size <= 1) return;
+    if (deferred_ != nullptr && size < deferBelow_) {
+      deferred_->push_back(t);
+    } else {
+      tasks_.push_back(t);
+    }
   }
 
   // Whether a orders before b, both agreeing on their first depth units,
@@ -249,10 +276,12 @@ class StringSorter {
   }
 
   std::vector<StringRef>& strings_;
-  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint64_t>& keys_;
   // 1 where a string equals the one before it. The first string of every
   // range differs from the string before the range.
   std::vector<unsigned char>& repeated_;
+  std::vector<Task>* deferred_;
+  std::size_t deferBelow_;
   std::uint64_t random_ = 0x9E3779B97F4A7C15ull;  // fixed: the same work for the same strings
   // Disjoint ranges of two strings or more, so never more than half as many
   // as there are strings.
@@ -261,6 +290,28 @@ class StringSorter {
 
 }  // namespace
 
-void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated) {
-  StringSorter(strings, repeated).sort();
+void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated,
+                 const ThreadUse& threads) {
+  std::vector<std::uint64_t> keys(strings.size());
+  repeated.assign(strings.size(), 0);
+  const auto n = boost::numeric_cast<std::uint32_t>(strings.size());
+  const std::size_t parts = partCount(n, threads);
+  if (parts <= 1) {
+    StringSorter(strings, keys, repeated).sort(StringSorter::whole(n));
+    return;
+  }
+
+  // A few ranges per thread, so that one that takes long evens out.
+  std::vector<StringSorter::Task> deferred;
+  StringSorter(strings, keys, repeated, &deferred, n / (4 * parts) + 1)
+      .sort(StringSorter::whole(n));
+  std::sort(deferred.begin(), deferred.end(),
+            [](const StringSorter::Task& a, const StringSorter::Task& b) {
+              return a.end - a.begin > b.end - b.begin;
+            });
+  std::atomic<std::size_t> next{0};
+  runParts(n, std::min(parts, deferred.size()), [&](std::size_t, std::uint32_t, std::uint32_t) {
+    StringSorter sorter(strings, keys, repeated);
+    for (std::size_t k = next++; k < deferred.size(); k = next++) sorter.sortDeferred(deferred[k]);
+  });
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command_db/parallel_parts.h"
+
 // One string to sort, by its units, and what it stands for.
 struct StringRef {
   const char16_t* data;
@@ -19,6 +21,9 @@ struct StringRef {
 // Sorts the strings so that they ascend by code units (a proper prefix
 // first). Equal strings end up next to each other in no particular order;
 // repeated[i] becomes 1 where strings[i] equals strings[i - 1], else 0.
-void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated);
+// A large list is sorted on several threads (threads says how many and from
+// what size); the calling thread waits for them.
+void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& repeated,
+                 const ThreadUse& threads = ThreadUse::machine());
 
 #endif

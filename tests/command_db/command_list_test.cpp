@@ -11,6 +11,7 @@
 #include "command_db/command_list_writer.h"
 #include "command_db/database_file_reader.h"
 #include "command_db/string_pool.h"
+#include "command_db/string_sort.h"
 #include "tests/command_db/db_test_support.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
@@ -335,6 +336,39 @@ TEST(StringPool, BuildSortsAndMergesLikeAPlainSort) {
     for (std::size_t i = 0; i < owned.size(); ++i) {
       const auto at = std::lower_bound(sorted.begin(), sorted.end(), owned[i]) - sorted.begin();
       ASSERT_EQ(offsets[i], starts[at]);
+    }
+  }
+}
+
+// The sort shared out over threads (forced here on a few thousand strings)
+// gives the order and the repeat marks of a plain sort, whatever the thread
+// count, on paths that share long beginnings, repeats and NULs.
+TEST(StringSort, OnSeveralThreadsSortsAsAPlainSort) {
+  std::mt19937 random(11);
+  const char16_t units[] = {u'\0', u'a', u'b', u'/', u'\xFFFF', u'\x65E5'};
+  std::vector<std::u16string> owned;
+  for (int i = 0; i < 6000; ++i) {
+    std::u16string s = random() % 4 ? u"C:/Program Files/Vendor/" : u"";
+    for (auto n = random() % 12; n > 0; --n) s += units[random() % std::size(units)];
+    owned.push_back(s);
+    if (random() % 4 == 0) owned.push_back(s);
+  }
+  std::vector<std::u16string_view> expected(owned.begin(), owned.end());
+  std::sort(expected.begin(), expected.end());
+  for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+    std::vector<StringRef> refs;
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+      refs.push_back(StringRef{owned[i].data(), static_cast<std::uint32_t>(owned[i].size()),
+                               static_cast<std::uint32_t>(i)});
+    }
+    std::vector<unsigned char> repeated;
+    sortStrings(refs, repeated, ThreadUse{threads, 64});
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+      ASSERT_EQ(refs[i].view(), expected[i]) << threads << " threads, position " << i;
+      ASSERT_EQ(repeated[i] != 0, i > 0 && expected[i] == expected[i - 1])
+          << threads << " threads, position " << i;
+      ASSERT_EQ(refs[i].view(), std::u16string_view(owned[refs[i].index]))
+          << threads << " threads: the index no longer names its string";
     }
   }
 }
