@@ -44,7 +44,6 @@ class ExpansionDialog : public winui::Dialog {
   CommandStore& store_;
   winui::DialogResize resize_;
   HWND list_ = nullptr;
-  SIZE minimum_{};
   // The proposal shown in the two fields, -1 for none.
   long shown_ = -1;
   bool synchronising_ = false;

@@ -63,9 +63,7 @@ void HealthCheckDialog::onInitDialog() {
                         {IDC_HEALTH_RESTART, winui::kMoveX | winui::kMoveY},
                         {IDC_HEALTH_CANCEL, winui::kMoveX | winui::kMoveY},
                         {IDCANCEL, winui::kMoveX | winui::kMoveY}});
-  RECT frame{};
-  GetWindowRect(hwnd(), &frame);
-  minimum_ = SIZE{frame.right - frame.left, frame.bottom - frame.top};
+  resize_.keepCurrentSizeAsMinimum();
   ListView_SetExtendedListViewStyleEx(list_, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int column = 0; column < 3; ++column) {
     winui::list_view::addColumn(list_, column, kTitles[column], column < 2 ? kWidths[column] : 100);
@@ -296,12 +294,10 @@ bool HealthCheckDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_SIZE:
       resize_.onMessage(message, wParam, lParam);
       return false;
-    case WM_GETMINMAXINFO: {
-      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      if (minimum_.cx > 0) info->ptMinTrackSize = POINT{minimum_.cx, minimum_.cy};
+    case WM_GETMINMAXINFO:
+      resize_.onMessage(message, wParam, lParam);
       result = 0;
       return true;
-    }
     case WM_NOTIFY:
       result = 0;
       return onNotify(*reinterpret_cast<const NMHDR*>(lParam));

@@ -100,7 +100,6 @@ class HealthCheckDialog : public winui::Dialog, public winui::MessageFilter {
   winui::MessageLoop& loop_;
   HealthCheckHost& host_;
   winui::DialogResize resize_;
-  SIZE minimum_{};
   HWND list_ = nullptr;
   bool registered_ = false;
   std::shared_ptr<const std::vector<CheckedCommand>> snapshot_;

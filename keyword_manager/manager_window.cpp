@@ -130,7 +130,7 @@ void ManagerWindow::show(int showCommand, std::u16string_view commandLine) {
       return std::make_unique<tansy::StdInputStream>();
     });
   } catch (...) {
-    showFailure(currentErrorText());
+    showFailure(tansy::currentExceptionMessage());
   }
 }
 
@@ -214,7 +214,7 @@ void ManagerWindow::onCommand(WORD id) {
   try {
     runCommand(id);
   } catch (...) {
-    showFailure(currentErrorText());
+    showFailure(tansy::currentExceptionMessage());
   }
 }
 
@@ -345,7 +345,7 @@ void ManagerWindow::expandShortcuts(const std::vector<CommandStore::Id>& ids) {
     DisabledWhile waiting(healthCheck_.hwnd());
     runExpansion(commands, hwnd());
   } catch (...) {
-    showFailure(currentErrorText());
+    showFailure(tansy::currentExceptionMessage());
   }
 }
 
@@ -384,7 +384,7 @@ void ManagerWindow::onDropFiles(HDROP drop) {
     // Loading commits the row being edited first.
     document_.loadWithDetection(tansy::normalizePath(path), nullptr);
   } catch (...) {
-    showFailure(currentErrorText());
+    showFailure(tansy::currentExceptionMessage());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "launcher/settings_sheet.h"
 #include "launcher/core/settings/apply_rules.h"
 #include "launcher/core/settings/settings_path.h"
+#include "utility/exception.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/system/executable_path.h"
@@ -63,7 +64,7 @@ int RuvoBackend::showMessage(HWND owner, const std::u16string& text, UINT flags)
 }
 
 void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
-  showMessage(owner, std::u16string(firstLine) + error_text::currentExceptionMessage(), MB_OK);
+  showMessage(owner, std::u16string(firstLine) + tansy::currentExceptionMessage(), MB_OK);
 }
 
 
@@ -83,7 +84,7 @@ void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
     } catch (...) {
       // Without a user name there is no file to read or write: one box, then
       // the defaults and an empty database, and nothing is saved.
-      userFolderError_ = error_text::currentExceptionMessage();
+      userFolderError_ = tansy::currentExceptionMessage();
       showMessage(view.windowHandle(),
                   std::u16string(error_text::kSettingsLoad) + userFolderError_, MB_OK);
       folder.clear();
@@ -379,7 +380,7 @@ void RuvoBackend::save(bool sessionEnding) {
   // a log-off to nobody (the old files are still whole).
   const auto report = [&](std::u16string_view firstLine) {
     if (sessionEnding) return;
-    showMessage(nullptr, std::u16string(firstLine) + error_text::currentExceptionMessage(),
+    showMessage(nullptr, std::u16string(firstLine) + tansy::currentExceptionMessage(),
                 MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
   };
   try {

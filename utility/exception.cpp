@@ -33,6 +33,16 @@ std::u16string Exception::message() const {
   return detail_ + reason();
 }
 
+std::u16string currentExceptionMessage() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.message();
+  } catch (...) {
+    return Exception(ErrorKind::Other, u"").message();
+  }
+}
+
 bool isNotFoundCode(std::uint32_t code) {
   return code == error_code::fileNotFound || code == error_code::pathNotFound ||
          code == error_code::invalidName;

@@ -56,6 +56,11 @@ class WinApiError : public Exception {
   std::uint32_t errorCode_;
 };
 
+// Inside a catch block only: the composed message of what is being handled;
+// anything that is not a tansy::Exception (memory, a standard library
+// failure) reads as an unnamed failure.
+std::u16string currentExceptionMessage();
+
 // Codes 2 (file not found), 3 (path not found) and 123 (invalid name) all
 // mean that nothing exists under the name.
 bool isNotFoundCode(std::uint32_t code);

@@ -69,8 +69,18 @@ void DialogResize::onSize() {
   if (batch != nullptr) EndDeferWindowPos(batch);
 }
 
+void DialogResize::keepCurrentSizeAsMinimum() {
+  RECT frame{};
+  if (dialog_ != nullptr && GetWindowRect(dialog_, &frame)) {
+    minimum_ = SIZE{frame.right - frame.left, frame.bottom - frame.top};
+  }
+}
+
 void DialogResize::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE && wParam != SIZE_MINIMIZED) onSize();
+  if (message == WM_GETMINMAXINFO && minimum_.cx > 0) {
+    reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{minimum_.cx, minimum_.cy};
+  }
 }
 
 }  // namespace winui

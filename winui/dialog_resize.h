@@ -38,8 +38,12 @@ class DialogResize {
   // Lays the controls out for the dialog's current client size; for WM_SIZE.
   void onSize();
 
-  // For the dialog's default message branch: acts on WM_SIZE, never
-  // consumes.
+  // From now on the dialog cannot be made smaller than it is: a dialog laid
+  // out for its template size has no sensible layout below it.
+  void keepCurrentSizeAsMinimum();
+
+  // For the dialog's default message branch: acts on WM_SIZE and, once a
+  // minimum is kept, answers WM_GETMINMAXINFO; never consumes.
   void onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
@@ -50,6 +54,7 @@ class DialogResize {
   };
   HWND dialog_ = nullptr;
   SIZE referenceClient_{};
+  SIZE minimum_{};  // of the window; none while cx is 0
   std::vector<Item> items_;
 };
 

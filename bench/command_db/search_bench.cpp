@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
+#include "bench/support/timing.h"
 #include "command_db/database_file_reader.h"
 #include "command_db/keyword_search.h"
 #include "utility/stream/memory_stream.h"
@@ -27,15 +28,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench_timing::median;
+using bench_timing::msSince;
 
 // The file of each size, and the database read from it.
 struct Keystrokes {

@@ -18,6 +18,7 @@
 
 #include "bench/explorer/folder_tree.h"
 #include "bench/support/heap_peak.h"
+#include "bench/support/timing.h"
 #include "launcher/core/explorer/explorer_search.h"
 #include "utility/text/utf8.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench_timing::median;
 
 constexpr std::size_t kEntries = 200000;
 constexpr std::uint32_t kResultLimit = 10;  // maxResult's default
@@ -40,12 +42,6 @@ const std::vector<std::string> kAdversarial = {std::string(20, 'a'), std::string
                                                "xaaaaaxaaaaaxaaaaa"};
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 const char* answerName(ExplorerSearch::Answer answer) {
   switch (answer) {

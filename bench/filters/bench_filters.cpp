@@ -23,6 +23,7 @@
 
 #include "bench/support/heap_peak.h"
 #include "bench/support/sample_database.h"
+#include "bench/support/timing.h"
 #include "filters/binary_format.h"
 #include "filters/callback_streams.h"
 #include "filters/filter_database.h"
@@ -32,15 +33,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench_timing::median;
+using bench_timing::msSince;
 
 struct Sink {
   std::size_t bytes = 0;

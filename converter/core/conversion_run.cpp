@@ -32,19 +32,6 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 std::u16string quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
 
-// Inside a catch block only: the composed message of what was thrown;
-// anything that is not a tansy::Exception (memory) reads as an unnamed
-// failure.
-std::u16string currentErrorText() {
-  try {
-    throw;
-  } catch (const tansy::Exception& e) {
-    return e.message();
-  } catch (...) {
-    return tansy::Exception(tansy::ErrorKind::Other, u"").message();
-  }
-}
-
 // A failed run: its exit code and the line for standard error.
 struct Failure {
   int code;
@@ -211,7 +198,7 @@ class ConversionRun {
         if (got < block.size()) return bytes;
       }
     } catch (...) {
-      throw Failure{kInputUnreadable, readFailed(currentErrorText())};
+      throw Failure{kInputUnreadable, readFailed(tansy::currentExceptionMessage())};
     }
   }
 
@@ -240,7 +227,7 @@ class ConversionRun {
       const bool readStraight = !detect && db_filter::sameFormat(from, manager_.native());
       throw Failure{readStraight ? kBadData : kOtherFailure, readFailed(e.message())};
     } catch (...) {
-      throw Failure{kOtherFailure, readFailed(currentErrorText())};
+      throw Failure{kOtherFailure, readFailed(tansy::currentExceptionMessage())};
     }
   }
 
@@ -260,7 +247,7 @@ class ConversionRun {
       throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
                     writeFailed(e.message())};
     } catch (...) {
-      throw Failure{kOtherFailure, writeFailed(currentErrorText())};
+      throw Failure{kOtherFailure, writeFailed(tansy::currentExceptionMessage())};
     }
   }
 
@@ -277,7 +264,7 @@ class ConversionRun {
         tansy::replaceFileContent(*setup_.makeEntry(arguments_.output), bytes);
       }
     } catch (...) {
-      throw Failure{kWriteFailed, writeFailed(currentErrorText())};
+      throw Failure{kWriteFailed, writeFailed(tansy::currentExceptionMessage())};
     }
   }
 
@@ -296,7 +283,7 @@ int printText(ConverterConsole& console, const ConverterSetup& setup, const std:
     return kSuccess;
   } catch (...) {
     console.writeErrorText(setup.programName + u": 標準出力へのデータの書き込みに失敗しました。（" +
-                           currentErrorText() + u")\n");
+                           tansy::currentExceptionMessage() + u")\n");
     return kWriteFailed;
   }
 }
@@ -338,7 +325,7 @@ int runConverter(const std::vector<std::u16string>& arguments, const ConverterSe
     } catch (const UsageError&) {
       throw;
     } catch (...) {
-      console.writeErrorText(setup.programName + u": " + currentErrorText() + u"\n");
+      console.writeErrorText(setup.programName + u": " + tansy::currentExceptionMessage() + u"\n");
       return kOtherFailure;
     }
     const Manager manager(setup.registerFilters

@@ -79,7 +79,7 @@ void HealthCheckWorker::run(std::shared_ptr<Channel> channel) {
             : State::cancelled;
   } catch (...) {
     try {
-      failure = currentErrorText();
+      failure = tansy::currentExceptionMessage();
     } catch (...) {}
   }
   {

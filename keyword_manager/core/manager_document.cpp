@@ -59,16 +59,6 @@ std::u16string localDateText() {
   return tansy::dateTimeText(time);
 }
 
-std::u16string currentErrorText() {
-  try {
-    throw;
-  } catch (const tansy::Exception& e) {
-    return e.message();
-  } catch (...) {
-    return tansy::Exception(tansy::ErrorKind::Other, u"").message();
-  }
-}
-
 ManagerDocument::ManagerDocument(const db_filter::Manager& filters, FileHistory& history, DocumentView& view,
                                  EntryMaker makeEntry, DateText dateText)
     : filters_(filters),
@@ -93,7 +83,7 @@ void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener
   } catch (const AppCmdLine::BadCmdLineException& e) {
     view_.showStatus(badCommandLineText(e.message()));
   } catch (...) {
-    view_.showStatus(startUpLoadFailedText(currentErrorText()));
+    view_.showStatus(startUpLoadFailedText(tansy::currentExceptionMessage()));
   }
   view_.fill();
 }
@@ -245,7 +235,7 @@ bool ManagerDocument::load(const std::u16string& path, const Loader& loader) {
     view_.showStatus(loadedText(path, dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(loadFailedText(path, currentErrorText()));
+    view_.showFailure(loadFailedText(path, tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -261,7 +251,7 @@ bool ManagerDocument::saveToFile(const std::u16string& path, const db_filter::Da
     view_.showStatus(savedText(path, dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(saveFailedText(path, currentErrorText()));
+    view_.showFailure(saveFailedText(path, tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -276,7 +266,7 @@ bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tans
     view_.showStatus(stdoutWrittenText(dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(stdoutFailedText(currentErrorText()));
+    view_.showFailure(stdoutFailedText(tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -288,7 +278,7 @@ void ManagerDocument::runAutosave(const OutputOpener& standardOutput) {
     try {
       out = standardOutput ? standardOutput() : std::make_unique<tansy::StdOutputStream>();
     } catch (...) {
-      view_.showFailure(stdoutFailedText(currentErrorText()));
+      view_.showFailure(stdoutFailedText(tansy::currentExceptionMessage()));
       return;
     }
     if (out) saveToStandardOutput(*autosave_.type, *out);

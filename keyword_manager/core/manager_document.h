@@ -164,8 +164,4 @@ class ManagerDocument {
 // The current local time as "2003/07/05 09:03:00".
 std::u16string localDateText();
 
-// Inside a catch block only: the composed message of what was thrown;
-// anything that is not a tansy::Exception reads as an unnamed failure.
-std::u16string currentErrorText();
-
 #endif

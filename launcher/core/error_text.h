@@ -15,10 +15,6 @@ constexpr std::u16string_view kSettingsLoad = u"設定ファイルの読み込�
 constexpr std::u16string_view kSettingsSave = u"設定ファイルの保存中にエラーが発生しました。\n";
 constexpr std::u16string_view kKeywordManagerStart = u"キーワードマネージャの起動に失敗しました。\n";
 
-// Inside a catch block only: the exception's composed message; anything that
-// is not a tansy::Exception reads as an unnamed failure.
-std::u16string currentExceptionMessage();
-
 }  // namespace error_text
 
 #endif
