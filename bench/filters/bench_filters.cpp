@@ -40,13 +40,15 @@ struct Sink {
   std::size_t bytes = 0;
 };
 std::uint32_t LINTEL_CDECL readMemory(void* context, void* buffer, std::uint32_t count) {
-  auto* in = static_cast<tansy::MemoryInputStream*>(context);
+  auto* in = static_cast<tansy::InputStream*>(context);
   return static_cast<std::uint32_t>(in->read(buffer, count));
 }
 
-// Runs interface index over the source, the output counted and dropped.
+// Runs interface index over the source, the output counted and dropped. The
+// source is read in place through the callback, as the callers of a filter
+// pass their buffers or files: copying it first would time a copy.
 std::size_t convert(int index, const std::string& source) {
-  tansy::MemoryInputStream in(source, false);
+  tansy::ViewInputStream in(source, false);
   const ConvertArgs readArgs{&in, readMemory, nullptr};
   Sink sink;
   const ConvertArgs writeArgs{&sink, nullptr, [](void* context, const void*, std::uint32_t count) {
@@ -154,7 +156,7 @@ void BM_Tolerant_Parts(benchmark::State& state) {
     const auto start = Clock::now();
     const std::size_t base = heap_peak::held();
     heap_peak::reset();
-    tansy::MemoryInputStream in(source, false);
+    tansy::ViewInputStream in(source, false);
     FilterDatabase db = readBinaryDatabase(in, BinaryReading::Tolerant);
     readMs.push_back(msSince(start));
     held = heap_peak::held() - base;

@@ -90,7 +90,7 @@ void runBench(benchmark::State& state, Run run, int index, const std::string& so
   std::size_t outBytes = 0;
   std::size_t peak = 0;
   for (auto _ : state) {
-    tansy::MemoryInputStream in(source, false);
+    tansy::ViewInputStream in(source, false);
     CountingStream out;
     heap_peak::reset();
     run(index, in, out);

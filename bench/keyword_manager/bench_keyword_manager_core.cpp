@@ -17,7 +17,6 @@
 #include "keyword_manager/core/command_store.h"
 #include "keyword_manager/core/filters_initalizer.h"
 #include "keyword_manager/core/manager.h"
-#include "keyword_manager/core/view_stream.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -67,7 +66,7 @@ void load(benchmark::State& state, const std::string& bytes, const db_filter::Da
   std::size_t peak = 0;
   for (auto _ : state) {
     heap_peak::reset();
-    ViewInputStream in(bytes);
+    tansy::ViewInputStream in(bytes);
     db_filter::CommandListSink sink;
     if (detect) {
       f.manager.loadWithDetection(in, nullptr, name, sink);

@@ -45,21 +45,6 @@ const std::string& utf16Text() {
   return text;
 }
 
-// The input without a copy per run (MemoryInputStream copies its bytes).
-class ViewInputStream : public tansy::InputStream {
- public:
-  explicit ViewInputStream(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t read(void* buffer, std::size_t n) override {
-    const std::size_t count = std::min(n, bytes_.size());
-    std::memcpy(buffer, bytes_.data(), count);
-    bytes_.remove_prefix(count);
-    if (count < n) setEnd();
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-};
 
 // Pulls every window of the reader through, as a scanner would.
 std::size_t consumeAll(tansy::LookaheadReader& reader) {
@@ -75,7 +60,7 @@ std::size_t consumeAll(tansy::LookaheadReader& reader) {
 void BM_AnsiDecoder(benchmark::State& state) {
   const std::string& text = cp932Text();
   for (auto _ : state) {
-    ViewInputStream source(text);
+    tansy::ViewInputStream source(text, false);
     tansy::AnsiDecoder decoder(source);
     benchmark::DoNotOptimize(consumeAll(decoder));
   }
@@ -85,7 +70,7 @@ void BM_AnsiDecoder(benchmark::State& state) {
 void BM_AnsiDecoderLines(benchmark::State& state) {
   const std::string& text = cp932Text();
   for (auto _ : state) {
-    ViewInputStream source(text);
+    tansy::ViewInputStream source(text, false);
     tansy::AnsiDecoder decoder(source);
     tansy::LineReader lines(decoder, tansy::LineEnd::Detect);
     std::size_t count = 0;
@@ -98,7 +83,7 @@ void BM_AnsiDecoderLines(benchmark::State& state) {
 void BM_Utf16Lines(benchmark::State& state) {
   const std::string& text = utf16Text();
   for (auto _ : state) {
-    ViewInputStream source(text);
+    tansy::ViewInputStream source(text, false);
     tansy::LookaheadReader units(source);
     tansy::LineReader lines(units, tansy::LineEnd::CrLf);
     std::size_t count = 0;
@@ -111,7 +96,7 @@ void BM_Utf16Lines(benchmark::State& state) {
 void BM_Utf16Consume(benchmark::State& state) {
   const std::string& text = utf16Text();
   for (auto _ : state) {
-    ViewInputStream source(text);
+    tansy::ViewInputStream source(text, false);
     tansy::LookaheadReader units(source);
     benchmark::DoNotOptimize(consumeAll(units));
   }

@@ -69,22 +69,6 @@ const std::string& document() {
   return bytes;
 }
 
-// The document's bytes without copying them for every run.
-class ViewInputStream : public tansy::InputStream {
- public:
-  explicit ViewInputStream(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t read(void* buffer, std::size_t n) override {
-    const std::size_t count = std::min(n, bytes_.size() - position_);
-    std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    if (count < n) setEnd();
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t position_ = 0;
-};
 
 void setThroughput(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -97,7 +81,7 @@ void BM_XmlRead(benchmark::State& state) {
   const std::string& bytes = document();
   std::u16string name, value;
   for (auto _ : state) {
-    ViewInputStream in(bytes);
+    tansy::ViewInputStream in(bytes, false);
     tansy::LookaheadReader source(in);
     tansy::skipByteOrderMark(source);
     tansy::XmlReader r(source);

@@ -12,7 +12,6 @@
 #include "converter/core/type_names.h"
 #include "keyword_manager/core/filters_initalizer.h"
 #include "keyword_manager/core/manager.h"
-#include "keyword_manager/core/view_stream.h"
 #include "utility/exception.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
@@ -210,7 +209,7 @@ class ConversionRun {
       if (detect) {
         // Every attempt reads the data anew: no share of it to show.
         progress_.begin(u"形式を判定中", 0);
-        ViewInputStream in(input);
+        tansy::ViewInputStream in(input);
         manager_.loadStrict(in, from, name, sink);
       } else {
         progress_.begin(u"変換中", input.size());

@@ -10,7 +10,6 @@
 #include "command_db/command_list_writer.h"
 #include "filters/filter_abi.h"
 #include "keyword_manager/core/chain_search.h"
-#include "keyword_manager/core/view_stream.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/system/dynamic_library.h"
 
@@ -88,7 +87,7 @@ std::string readWhole(tansy::InputStream& input) {
 
 bool CommandListSink::accept(std::string_view nativeBytes, const DataType& source) {
   try {
-    ViewInputStream in(nativeBytes);
+    tansy::ViewInputStream in(nativeBytes);
     list_ = readCommandList(in, ListReadMode::KeywordManager);
   } catch (const tansy::Exception&) {
     // The bytes are all there is: a reader that runs out of them has read a
@@ -237,7 +236,7 @@ void Manager::convert(const DataType& target, tansy::InputStream& input, const D
                              u"\"" + step.dllPath + u"\" の変換用インターフェイスが取得できませんでした。");
     }
 
-    ViewInputStream previous(stepInput);
+    tansy::ViewInputStream previous(stepInput);
     stepOutput.clear();
     StepRecord record{{nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, nullptr};
     record.args.context = &record;
@@ -263,7 +262,7 @@ bool Manager::acceptsEmptyInput(const DataType& type) const {
   if (acceptsEmpty_[index] < 0) {
     bool accepts = false;
     try {
-      ViewInputStream nothing{std::string_view()};
+      tansy::ViewInputStream nothing{std::string_view()};
       CommandListSink probe;
       convert(*native_, nothing, type, probe);
       accepts = true;
@@ -288,7 +287,7 @@ void Manager::detect(tansy::InputStream& input, std::u16string_view name, const 
   }
   const auto attempt = [&](const DataType* candidate) {
     try {
-      ViewInputStream in(bytes);
+      tansy::ViewInputStream in(bytes);
       convert(*native_, in, *candidate, sink);
       return true;
     } catch (const ConvertFail&) {
@@ -331,7 +330,7 @@ std::string Manager::save(const CommandList& list, const DataType& type) const {
   tansy::MemoryOutputStream native;
   writeCommandList(list, native);
   if (sameFormat(type, *native_)) return native.bytes();
-  ViewInputStream in(native.bytes());
+  tansy::ViewInputStream in(native.bytes());
   ByteSink writer;
   convert(type, in, *native_, writer);
   return std::move(writer.bytes());

@@ -9,7 +9,6 @@
 #include "converter/core/type_names.h"
 #include "filters/filter_database.h"
 #include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/view_stream.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -47,7 +46,7 @@ const db_filter::DataType& stagedType(std::u16string_view aliasOrName) {
 std::string keywordManagerConversion(const std::string& input, const db_filter::DataType* from,
                                      std::u16string_view name, const db_filter::DataType& to) {
   const db_filter::Manager& manager = stagedManager();
-  ViewInputStream in(input);
+  tansy::ViewInputStream in(input);
   db_filter::CommandListSink sink;
   manager.loadStrict(in, from != nullptr ? *from : manager.allFormats(), name, sink);
   return manager.save(sink.list(), to);
@@ -76,7 +75,7 @@ std::string nativeBytes(const CommandList& list) {
 }
 
 CommandList readNative(const std::string& bytes) {
-  ViewInputStream in(bytes);
+  tansy::ViewInputStream in(bytes);
   return readCommandList(in, ListReadMode::Filter);
 }
 

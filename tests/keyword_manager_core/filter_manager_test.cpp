@@ -9,8 +9,8 @@
 
 #include "keyword_manager/core/filters_initalizer.h"
 #include "keyword_manager/core/manager.h"
-#include "keyword_manager/core/view_stream.h"
 #include "tests/keyword_manager_core/core_test_support.h"
+#include "utility/stream/memory_stream.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ class FilterManagerTest : public ::testing::Test {
   };
   static Loaded detect(const Manager& m, const std::string& bytes, const std::u16string& name,
                        const DataType* preferred = nullptr) {
-    ViewInputStream in(bytes);
+    tansy::ViewInputStream in(bytes);
     db_filter::CommandListSink sink;
     m.loadWithDetection(in, preferred, name, sink);
     return Loaded{sink.list(), sink.loaded()};
   }
   static Loaded strict(const Manager& m, const std::string& bytes, const DataType& type,
                        const std::u16string& name = u"file") {
-    ViewInputStream in(bytes);
+    tansy::ViewInputStream in(bytes);
     db_filter::CommandListSink sink;
     m.loadStrict(in, type, name, sink);
     return Loaded{sink.list(), sink.loaded()};

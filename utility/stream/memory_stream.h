@@ -1,5 +1,5 @@
 // Streams over bytes in memory: the filters' callback data, standard input
-// read whole, and test fixtures.
+// read whole, the steps of a conversion, and test fixtures.
 #ifndef TANSY_UTILITY_STREAM_MEMORY_STREAM_H
 #define TANSY_UTILITY_STREAM_MEMORY_STREAM_H
 
@@ -26,6 +26,24 @@ class MemoryInputStream : public InputStream {
 
  private:
   std::string bytes_;
+  std::size_t position_ = 0;
+  bool knownSize_;
+};
+
+// Over bytes that someone else keeps alive, read without a copy: the steps
+// of a conversion pass their whole output on this way, and benchmarks read
+// their fixture so. With knownSize false, available() answers unknownSize.
+class ViewInputStream : public InputStream {
+ public:
+  // The bytes must outlive the stream.
+  explicit ViewInputStream(std::string_view bytes, bool knownSize = true)
+      : bytes_(bytes), knownSize_(knownSize) {}
+
+  std::size_t read(void* buffer, std::size_t n) override;
+  std::uint32_t available() override;
+
+ private:
+  std::string_view bytes_;
   std::size_t position_ = 0;
   bool knownSize_;
 };
