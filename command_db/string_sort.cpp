@@ -26,8 +26,9 @@ namespace {
 //
 // Ranges are disjoint once partitioned, so a large pool is sorted on several
 // threads without a merge: the calling thread partitions until the ranges
-// left are small enough to share out, and then every thread sorts whole
-// ranges of them (StringSorter per thread, over the same arrays).
+// left are small enough to share out (the threads reading the keys of each
+// large range between them), and then every thread sorts whole ranges of
+// them (StringSorter per thread, over the same arrays).
 class StringSorter {
  public:
   // A range of strings that agree on their first depth units (and are all
@@ -40,11 +41,14 @@ class StringSorter {
 
   // deferred: where ranges of fewer than deferBelow strings go instead of
   // being sorted here; null sorts everything.
+  // keyThreads: how many threads share reading the keys of a range of
+  // sharedKeysFrom strings or more.
   StringSorter(std::vector<StringRef>& strings, std::vector<std::uint64_t>& keys,
                std::vector<unsigned char>& repeated, std::vector<Task>* deferred = nullptr,
-               std::size_t deferBelow = 0)
+               std::size_t deferBelow = 0, std::size_t keyThreads = 1,
+               std::size_t sharedKeysFrom = 0)
       : strings_(strings), keys_(keys), repeated_(repeated), deferred_(deferred),
-        deferBelow_(deferBelow) {}
+        deferBelow_(deferBelow), keyThreads_(keyThreads), sharedKeysFrom_(sharedKeysFrom) {}
 
   static Task whole(std::size_t size) { return {0, size, 0, budgetFor(size), false}; }
 
@@ -124,10 +128,23 @@ class StringSorter {
     return a.size <= next || tail(a, next) == tail(b, next);
   }
 
+  // Reading the keys is what costs (a visit to every string's units); on a
+  // large range the threads share it.
   void computeKeys(const Task& t) {
-    for (std::size_t i = t.begin; i < t.end; ++i) {
-      if (i + kAhead < t.end) prefetch(strings_[i + kAhead].data + t.depth);
-      keys_[i] = keyAt(strings_[i], t.depth);
+    const std::size_t size = t.end - t.begin;
+    if (keyThreads_ > 1 && size >= sharedKeysFrom_) {
+      runParts(static_cast<std::uint32_t>(size), keyThreads_,
+               [&](std::size_t, std::uint32_t begin, std::uint32_t end) {
+                 computeKeys(t.begin + begin, t.begin + end, t.depth);
+               });
+    } else {
+      computeKeys(t.begin, t.end, t.depth);
+    }
+  }
+  void computeKeys(std::size_t begin, std::size_t end, std::size_t depth) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + kAhead < end) prefetch(strings_[i + kAhead].data + depth);
+      keys_[i] = keyAt(strings_[i], depth);
     }
   }
 
@@ -282,6 +299,8 @@ class StringSorter {
   std::vector<unsigned char>& repeated_;
   std::vector<Task>* deferred_;
   std::size_t deferBelow_;
+  std::size_t keyThreads_;
+  std::size_t sharedKeysFrom_;
   std::uint64_t random_ = 0x9E3779B97F4A7C15ull;  // fixed: the same work for the same strings
   // Disjoint ranges of two strings or more, so never more than half as many
   // as there are strings.
@@ -303,7 +322,8 @@ void sortStrings(std::vector<StringRef>& strings, std::vector<unsigned char>& re
 
   // A few ranges per thread, so that one that takes long evens out.
   std::vector<StringSorter::Task> deferred;
-  StringSorter(strings, keys, repeated, &deferred, n / (4 * parts) + 1)
+  StringSorter(strings, keys, repeated, &deferred, n / (4 * parts) + 1, parts,
+               2 * std::size_t{threads.minItemsPerPart})
       .sort(StringSorter::whole(n));
   std::sort(deferred.begin(), deferred.end(),
             [](const StringSorter::Task& a, const StringSorter::Task& b) {
