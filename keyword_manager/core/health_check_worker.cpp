@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "keyword_manager/core/manager_document.h"
 #include "utility/exception.h"
 #include "utility/last_error.h"
 #include "utility/system/auto_reset_event.h"
+#include "utility/system/thread_start.h"
 
 // What the two threads share. The thread holds its own reference, so that
 // a thread let go by stop() still finds everything it touches. The check
@@ -56,11 +56,7 @@ HealthCheckWorker::HealthCheckWorker(std::shared_ptr<const std::vector<CheckedCo
     : channel_(std::make_shared<Channel>(std::move(commands), options, std::move(makeProbe),
                                          std::move(ended))),
       total_(channel_->commands->size()) {
-  try {
-    thread_ = std::thread(&HealthCheckWorker::run, channel_);
-  } catch (const std::system_error&) {
-    throw tansy::WinApiError(u"スレッドの作成に失敗しました。", tansy::error_code::notEnoughMemory);
-  }
+  thread_ = tansy::startThread(&HealthCheckWorker::run, channel_);
 }
 
 HealthCheckWorker::~HealthCheckWorker() { stop(); }

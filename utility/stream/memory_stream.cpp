@@ -5,23 +5,6 @@
 
 namespace tansy {
 
-MemoryInputStream::MemoryInputStream(std::string_view bytes, bool knownSize)
-    : bytes_(bytes), knownSize_(knownSize) {}
-
-std::size_t MemoryInputStream::read(void* buffer, std::size_t n) {
-  const std::size_t count = std::min(n, bytes_.size() - position_);
-  if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
-  position_ += count;
-  if (count < n) setEnd();
-  return count;
-}
-
-std::uint32_t MemoryInputStream::available() {
-  if (!knownSize_) return unknownSize;
-  const std::size_t left = bytes_.size() - position_;
-  return left >= unknownSize ? unknownSize : static_cast<std::uint32_t>(left);
-}
-
 std::size_t ViewInputStream::read(void* buffer, std::size_t n) {
   const std::size_t count = std::min(n, bytes_.size() - position_);
   if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);

@@ -13,23 +13,6 @@
 
 namespace tansy {
 
-class MemoryInputStream : public InputStream {
- public:
-  // The bytes are copied. With knownSize false, available() answers
-  // unknownSize, as a pipe would.
-  explicit MemoryInputStream(std::string_view bytes, bool knownSize = true);
-
-  std::size_t read(void* buffer, std::size_t n) override;
-  std::uint32_t available() override;
-
-  std::size_t position() const { return position_; }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
-  bool knownSize_;
-};
-
 // Over bytes that someone else keeps alive, read without a copy: the steps
 // of a conversion pass their whole output on this way, and benchmarks read
 // their fixture so. With knownSize false, available() answers unknownSize.
@@ -42,10 +25,30 @@ class ViewInputStream : public InputStream {
   std::size_t read(void* buffer, std::size_t n) override;
   std::uint32_t available() override;
 
+  std::size_t position() const { return position_; }
+
  private:
   std::string_view bytes_;
   std::size_t position_ = 0;
   bool knownSize_;
+};
+
+namespace memory_stream_detail {
+// Holds the copy, so that it is made before the view over it.
+struct OwnedBytes {
+  std::string bytes;
+};
+}  // namespace memory_stream_detail
+
+// Over a copy of the bytes of its own.
+class MemoryInputStream : private memory_stream_detail::OwnedBytes, public ViewInputStream {
+ public:
+  // The bytes are copied. With knownSize false, available() answers
+  // unknownSize, as a pipe would.
+  explicit MemoryInputStream(std::string_view bytes, bool knownSize = true)
+      : OwnedBytes{std::string(bytes)}, ViewInputStream(OwnedBytes::bytes, knownSize) {}
+  MemoryInputStream(const MemoryInputStream&) = delete;
+  MemoryInputStream& operator=(const MemoryInputStream&) = delete;
 };
 
 class MemoryOutputStream : public OutputStream {

@@ -11,6 +11,7 @@
 #include "launcher/core/explorer/message_ring.h"
 #include "utility/exception.h"
 #include "utility/last_error.h"
+#include "utility/system/thread_start.h"
 
 // What the two threads share. The worker thread holds its own reference,
 // so that a thread let go by stop() still finds everything it touches.
@@ -178,11 +179,7 @@ void ListingWorker::Loop::run() {
 ListingWorker::ListingWorker(std::shared_ptr<tansy::AutoResetEvent> resultsEvent,
                              std::shared_ptr<FolderSource> source)
     : channel_(std::make_shared<Channel>(std::move(resultsEvent), std::move(source))) {
-  try {
-    thread_ = std::thread(&ListingWorker::run, channel_);
-  } catch (const std::system_error&) {
-    throw tansy::WinApiError(u"スレッドの作成に失敗しました。", tansy::error_code::notEnoughMemory);
-  }
+  thread_ = tansy::startThread(&ListingWorker::run, channel_);
 }
 
 ListingWorker::~ListingWorker() { stop(); }
