@@ -40,63 +40,6 @@ char16_t lowerUnit(char16_t u) {
 
 constexpr unsigned kFields = 5;  // in CommandRecord order
 
-// The five strings of every command as the file stores them, string
-// 5 * i + f being field f of command i, fetched from the commands
-// themselves. Only the lowered keywords that differ from their keyword are
-// kept, end to end in one buffer.
-class CommandStrings final : public PoolSource {
- public:
-  explicit CommandStrings(const std::vector<Command>& commands)
-      : commands_(commands), cut_(commands.size(), 0), loweredStart_(commands.size() + 1, 0) {
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      const Command& c = commands[i];
-      const std::u16string* fields[] = {&c.keyword, &c.path, &c.args, &c.comment};
-      for (unsigned f = 0; f < 4; ++f) {
-        if (holdsNul(*fields[f])) cut_[i] |= 1u << f;
-      }
-      // Most keywords are lower case already and take nothing here.
-      const std::u16string_view keyword = field(c.keyword, i, 0);
-      const auto changed = std::find_if(keyword.begin(), keyword.end(),
-                                        [](char16_t u) { return lowerUnit(u) != u; });
-      if (changed != keyword.end()) {
-        for (const char16_t u : keyword) lowered_.push_back(lowerUnit(u));
-      }
-      loweredStart_[i + 1] = boost::numeric_cast<std::uint32_t>(lowered_.size());
-    }
-  }
-
-  std::size_t size() const override { return kFields * commands_.size(); }
-
-  std::u16string_view at(std::size_t id) const override {
-    const std::size_t i = id / kFields;
-    const Command& c = commands_[i];
-    switch (id % kFields) {
-      case 0: return field(c.keyword, i, 0);
-      case 1: {
-        const std::size_t start = loweredStart_[i];
-        const std::size_t length = loweredStart_[i + 1] - start;
-        // Lower-casing keeps the length: no units kept means no unit changed.
-        if (length == 0) return field(c.keyword, i, 0);
-        return std::u16string_view(lowered_.data() + start, length);
-      }
-      case 2: return field(c.path, i, 1);
-      case 3: return field(c.args, i, 2);
-      default: return field(c.comment, i, 3);
-    }
-  }
-
- private:
-  // The file cannot hold a NUL inside a string: it ends there.
-  std::u16string_view field(const std::u16string& s, std::size_t i, unsigned f) const {
-    return (cut_[i] >> f & 1u) ? upToNul(s) : std::u16string_view(s);
-  }
-
-  const std::vector<Command>& commands_;
-  std::vector<unsigned char> cut_;  // bit f: field f holds a NUL
-  std::u16string lowered_;
-  std::vector<std::uint32_t> loweredStart_;
-};
-
 class UsageTexts final : public PoolSource {
  public:
   explicit UsageTexts(const std::vector<ListedUsage>& history) : history_(history) {}
@@ -178,24 +121,119 @@ std::vector<HistoryRecord> historyTable(const std::vector<ListedUsage>& history,
 
 }  // namespace
 
+// Named rather than unnamed: the command part's layout, a type of the
+// header, holds one.
+namespace command_part_detail {
+
+// The five strings of every command as the file stores them, string
+// 5 * i + f being field f of command i, fetched from the commands
+// themselves. Only the lowered keywords that differ from their keyword are
+// kept, end to end in one buffer.
+class CommandStrings final : public PoolSource {
+ public:
+  explicit CommandStrings(const std::vector<Command>& commands)
+      : commands_(commands), cut_(commands.size(), 0), loweredStart_(commands.size() + 1, 0) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const Command& c = commands[i];
+      const std::u16string* fields[] = {&c.keyword, &c.path, &c.args, &c.comment};
+      for (unsigned f = 0; f < 4; ++f) {
+        if (holdsNul(*fields[f])) cut_[i] |= 1u << f;
+      }
+      // Most keywords are lower case already and take nothing here.
+      const std::u16string_view keyword = field(c.keyword, i, 0);
+      const auto changed = std::find_if(keyword.begin(), keyword.end(),
+                                        [](char16_t u) { return lowerUnit(u) != u; });
+      if (changed != keyword.end()) {
+        for (const char16_t u : keyword) lowered_.push_back(lowerUnit(u));
+      }
+      loweredStart_[i + 1] = boost::numeric_cast<std::uint32_t>(lowered_.size());
+    }
+  }
+
+  std::size_t size() const override { return kFields * commands_.size(); }
+
+  std::u16string_view at(std::size_t id) const override {
+    const std::size_t i = id / kFields;
+    const Command& c = commands_[i];
+    switch (id % kFields) {
+      case 0: return field(c.keyword, i, 0);
+      case 1: {
+        const std::size_t start = loweredStart_[i];
+        const std::size_t length = loweredStart_[i + 1] - start;
+        // Lower-casing keeps the length: no units kept means no unit changed.
+        if (length == 0) return field(c.keyword, i, 0);
+        return std::u16string_view(lowered_.data() + start, length);
+      }
+      case 2: return field(c.path, i, 1);
+      case 3: return field(c.args, i, 2);
+      default: return field(c.comment, i, 3);
+    }
+  }
+
+ private:
+  // The file cannot hold a NUL inside a string: it ends there.
+  std::u16string_view field(const std::u16string& s, std::size_t i, unsigned f) const {
+    return (cut_[i] >> f & 1u) ? upToNul(s) : std::u16string_view(s);
+  }
+
+  const std::vector<Command>& commands_;
+  std::vector<unsigned char> cut_;  // bit f: field f holds a NUL
+  std::u16string lowered_;
+  std::vector<std::uint32_t> loweredStart_;
+};
+
+}  // namespace command_part_detail
+
+// The pool points into the commands' strings and into the lowered keywords
+// that the strings keep; the strings read the commands themselves only while
+// the pool is laid out (the vector that held the commands then may have been
+// moved from since: its elements, which the pool points into, went along).
+struct CommandPart::Layout {
+  explicit Layout(const std::vector<Command>& commands)
+      : of(commands.data()), strings(commands), pool(strings),
+        table(commandTable(pool.offsets(), commands.size(), newIndex)) {}
+
+  const Command* of;
+  const command_part_detail::CommandStrings strings;
+  const PoolLayout pool;
+  std::vector<std::uint32_t> newIndex;
+  const std::vector<CommandRecord> table;
+};
+
+CommandPart::CommandPart(const std::vector<Command>& commands)
+    : layout_(std::make_unique<Layout>(commands)) {}
+CommandPart::~CommandPart() = default;
+CommandPart::CommandPart(CommandPart&&) noexcept = default;
+CommandPart& CommandPart::operator=(CommandPart&&) noexcept = default;
+
+bool CommandPart::isOf(const std::vector<Command>& commands) const {
+  return layout_ != nullptr && layout_->of == commands.data() &&
+         layout_->table.size() == commands.size();
+}
+
 void writeCommandList(const CommandList& list, tansy::OutputStream& out) {
+  writeCommandList(list, CommandPart(list.commands), out);
+}
+
+void writeCommandList(const CommandList& list, CommandPart part, tansy::OutputStream& out) {
   const std::size_t n = list.commands.size();
   for (const ListedUsage& u : list.history) {
     if (u.command >= n) throw std::out_of_range("a usage names no command of the list");
   }
+  if (!part.isOf(list.commands)) part = CommandPart(list.commands);
 
   // The command part first, so that its temporaries are gone before the
   // history is laid out.
   std::vector<std::uint32_t> newIndex;
   {
-    const CommandStrings strings(list.commands);
-    PoolLayout layout(strings);
-    const std::vector<CommandRecord> table = commandTable(layout.offsets(), n, newIndex);
+    const CommandPart::Layout& layout = *part.layout_;
     writeCount(out, 1);
     writeCount(out, boost::numeric_cast<std::uint32_t>(n));
-    writeCount(out, layout.size());
-    writeCommandRecords(out, table);
-    writePoolUnits(out, layout);
+    writeCount(out, layout.pool.size());
+    writeCommandRecords(out, layout.table);
+    writePoolUnits(out, layout.pool);
+    newIndex = std::move(part.layout_->newIndex);
+    part.layout_.reset();
   }
 
   const UsageTexts texts(list.history);

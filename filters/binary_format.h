@@ -2,6 +2,7 @@
 #ifndef RUVO_FILTERS_BINARY_FORMAT_H
 #define RUVO_FILTERS_BINARY_FORMAT_H
 
+#include "command_db/command_list_writer.h"
 #include "filters/filter_database.h"
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"
@@ -26,5 +27,7 @@ FilterDatabase readBinaryDatabase(tansy::InputStream& in, BinaryReading reading)
 // cannot hold one. Flushes at the end. Takes the database by value: a
 // conversion moves its database in.
 void writeBinaryDatabase(FilterDatabase database, tansy::OutputStream& out);
+// The same, with the command part laid out already (see CommandPart).
+void writeBinaryDatabase(FilterDatabase database, CommandPart part, tansy::OutputStream& out);
 
 #endif

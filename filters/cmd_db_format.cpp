@@ -129,7 +129,8 @@ void attachHistory(UsageAttacher& attacher, std::deque<ReadUsage>& usages) {
 
 }  // namespace
 
-void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database) {
+void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database,
+                   const CommandsAlongside& alongside) {
   std::deque<Command> commands;
   std::deque<ReadUsage> history;
   {
@@ -151,7 +152,7 @@ void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database) {
       }
     }
   }
-  UsageAttacher attacher(database, takeAll(commands), MatchRule::Keyword);
+  UsageAttacher attacher(database, takeAll(commands), MatchRule::Keyword, alongside);
   attachHistory(attacher, history);
 }
 

@@ -12,7 +12,9 @@
 // "time" or, when that is absent, from "date" (the name the writer uses), so
 // that files of either origin keep their times. Throws BadFormat (no CmdDB
 // element, multibyte errors) and the XML reader's errors.
-void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database);
+// alongside: as UsageAttacher takes it.
+void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database,
+                   const CommandsAlongside& alongside = {});
 
 // Text without a CP932 form is BadFormat. Flushes at the end.
 void writeCmdDbFile(const FilterDatabase& database, tansy::OutputStream& out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -150,16 +151,38 @@ void buildDatabase(FilterDatabase& database, std::vector<Command> commands,
 }
 
 UsageAttacher::UsageAttacher(FilterDatabase& database, std::vector<Command> commands,
-                             MatchRule rule)
-    : database_(database) {
+                             MatchRule rule, CommandsAlongside alongside)
+    : database_(database), alongside_(std::move(alongside)) {
   database_.commands.clear();
   database_.history.clear();
   sortCommands(commands);
   database_.commands = std::move(commands);
   lookup_ = std::make_unique<CommandLookup>(database_.commands, rule);
+  if (!alongside_) return;
+  const auto run = [this] {
+    try {
+      alongside_(database_.commands);
+    } catch (...) {
+      alongsideFailure_ = std::current_exception();
+    }
+  };
+  try {
+    alongsideThread_ = std::thread(run);
+  } catch (const std::system_error&) {
+    run();
+  }
 }
 
-UsageAttacher::~UsageAttacher() = default;
+// A reading that failed leaves the work's failure unreported: the reading's
+// own goes up.
+UsageAttacher::~UsageAttacher() {
+  if (alongsideThread_.joinable()) alongsideThread_.join();
+}
+
+void UsageAttacher::waitAlongside() {
+  if (alongsideThread_.joinable()) alongsideThread_.join();
+  if (alongsideFailure_) std::rethrow_exception(std::exchange(alongsideFailure_, nullptr));
+}
 
 // Each kept text is an exact copy, not a buffer that grew.
 void UsageAttacher::add(std::u16string_view text, tansy::TimeStamp time,
@@ -177,6 +200,7 @@ void UsageAttacher::addByKeyword(std::u16string_view text, tansy::TimeStamp time
 }
 
 void UsageAttacher::finish() {
+  waitAlongside();
   database_.history = takeAll(attached_);
   stableSortByIndex(database_.history, database_.commands.size(),
                     [](const FilterHistoryEntry& h) { return h.command; });

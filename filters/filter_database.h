@@ -9,7 +9,10 @@
 #define RUVO_FILTERS_FILTER_DATABASE_H
 
 #include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,10 +77,19 @@ std::vector<T> takeAll(std::deque<T>& items) {
 // the descriptions must be keywords alone (no path, args or comment), for
 // which buildDatabase gives the same.
 class CommandLookup;
+// Work on the final (sorted) commands that can run while the usages are read
+// and attached, such as laying out the commands of the file a conversion
+// writes: it must only read them.
+using CommandsAlongside = std::function<void(const std::vector<Command>& commands)>;
+
 class UsageAttacher {
  public:
-  // Replaces the database's content with the commands, sorted.
-  UsageAttacher(FilterDatabase& database, std::vector<Command> commands, MatchRule rule);
+  // Replaces the database's content with the commands, sorted. alongside,
+  // when given, is called once with them on a thread of its own (on this one
+  // when no thread can be started); finish() waits for it and rethrows what
+  // it threw, and a reading that fails waits for it here as well.
+  UsageAttacher(FilterDatabase& database, std::vector<Command> commands, MatchRule rule,
+                CommandsAlongside alongside = {});
   ~UsageAttacher();
   UsageAttacher(const UsageAttacher&) = delete;
   UsageAttacher& operator=(const UsageAttacher&) = delete;
@@ -91,9 +103,14 @@ class UsageAttacher {
   void finish();
 
  private:
+  void waitAlongside();
+
   FilterDatabase& database_;
   std::unique_ptr<CommandLookup> lookup_;
   std::deque<FilterHistoryEntry> attached_;
+  CommandsAlongside alongside_;
+  std::exception_ptr alongsideFailure_;  // written by its thread before the join
+  std::thread alongsideThread_;
 };
 
 #endif

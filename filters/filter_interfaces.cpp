@@ -1,5 +1,6 @@
 #include "filters/filter_interfaces.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,26 +25,27 @@ constexpr char16_t kNameKeywordFile[] = u"RealOpener キーワードファイル
 constexpr char16_t kPatternsKeywordFile[] = u"*.kws";
 
 // The readers and writers of the formats, each taking the database by the
-// form its format code wants.
-FilterDatabase readVer01(tansy::InputStream& in) {
+// form its format code wants. A reader that meets the usages after the
+// commands runs alongside beside reading them; the others ignore it.
+FilterDatabase readVer01(tansy::InputStream& in, const CommandsAlongside& alongside) {
   FilterDatabase database;
-  readCmdDbFile(in, database);
+  readCmdDbFile(in, database, alongside);
   return database;
 }
-FilterDatabase readVer10(tansy::InputStream& in) {
+FilterDatabase readVer10(tansy::InputStream& in, const CommandsAlongside&) {
   return readBinaryDatabase(in, BinaryReading::Strict);
 }
-FilterDatabase readDamaged(tansy::InputStream& in) {
+FilterDatabase readDamaged(tansy::InputStream& in, const CommandsAlongside&) {
   return readBinaryDatabase(in, BinaryReading::Tolerant);
 }
-FilterDatabase readKeywords(tansy::InputStream& in) {
+FilterDatabase readKeywords(tansy::InputStream& in, const CommandsAlongside&) {
   FilterDatabase database;
   readKeywordFile(in, database);
   return database;
 }
-FilterDatabase readXml(tansy::InputStream& in) {
+FilterDatabase readXml(tansy::InputStream& in, const CommandsAlongside& alongside) {
   FilterDatabase database;
-  readXmlExchangeFile(in, database);
+  readXmlExchangeFile(in, database, alongside);
   return database;
 }
 void writeVer01(FilterDatabase database, tansy::OutputStream& out) { writeCmdDbFile(database, out); }
@@ -61,7 +63,7 @@ void writeXml(FilterDatabase database, tansy::OutputStream& out) {
 // reader and writer its conversion runs.
 struct FilterInterface {
   FilterInfo info;
-  FilterDatabase (*read)(tansy::InputStream& in);
+  FilterDatabase (*read)(tansy::InputStream& in, const CommandsAlongside& alongside);
   void (*write)(FilterDatabase database, tansy::OutputStream& out);
 };
 
@@ -89,5 +91,18 @@ const FilterInfo* filterInfo(std::int32_t index) {
 void runConversion(std::int32_t index, tansy::InputStream& in, tansy::OutputStream& out) {
   if (index < 0 || index >= kInterfaceCount) throw std::out_of_range("no such filter interface");
   const FilterInterface& filter = kInterfaces[index];
-  filter.write(filter.read(in), out);
+  if (filter.write != writeVer10) {
+    filter.write(filter.read(in, {}), out);
+    return;
+  }
+  // The commands of a ver 1.0 file are laid out (their pool sorted) while the
+  // reader is still busy with the usages.
+  std::optional<CommandPart> part;
+  FilterDatabase database =
+      filter.read(in, [&part](const std::vector<Command>& commands) { part.emplace(commands); });
+  if (part) {
+    writeBinaryDatabase(std::move(database), std::move(*part), out);
+  } else {
+    writeBinaryDatabase(std::move(database), out);
+  }
 }

@@ -113,7 +113,8 @@ void readHistory(tansy::XmlReader& reader, UsageAttacher& attacher) {
 
 }  // namespace
 
-void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database) {
+void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database,
+                         const CommandsAlongside& alongside) {
   tansy::LookaheadReader units(in);
   tansy::skipByteOrderMark(units);
   tansy::XmlDeclaration declaration;
@@ -143,7 +144,7 @@ void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database) {
   // Into a database of its own, so that a failure leaves the caller's as it
   // was.
   FilterDatabase read;
-  UsageAttacher attacher(read, std::move(commands), MatchRule::AllFields);
+  UsageAttacher attacher(read, std::move(commands), MatchRule::AllFields, alongside);
   if (tansy::findElement(reader, u"History")) {
     readHistory(reader, attacher);
     reader.skipElement();  // the rest of CmdDB

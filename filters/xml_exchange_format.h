@@ -12,7 +12,9 @@
 // declaration, a root other than CmdDB, a missing or unknown version and a
 // missing Command element, and the XML reader's errors. The count attributes
 // are not used: the lists hold the items actually read.
-void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database);
+// alongside: as UsageAttacher takes it.
+void readXmlExchangeFile(tansy::InputStream& in, FilterDatabase& database,
+                         const CommandsAlongside& alongside = {});
 
 // Flushes at the end.
 void writeXmlExchangeFile(const FilterDatabase& database, tansy::OutputStream& out);

@@ -1,9 +1,13 @@
 // Conversions out of ver 1.0 and back keep what their formats can hold.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "filters/cmd_db_format.h"
+#include "filters/xml_exchange_format.h"
 #include "tests/filters/filter_test_support.h"
+#include "utility/stream/memory_stream.h"
 
 using filter_test::convert;
 using filter_test::readStrict;
@@ -87,4 +91,44 @@ TEST(RoundTrip, KeywordsDifferingInCaseKeepTheirOrder) {
   for (const auto& c : db.commands) order += c.keyword;
   // Lower-case folding puts "_" before the letters.
   EXPECT_EQ(order, u"_Aab");
+}
+
+// A conversion into ver 1.0 lays the commands out while the usages are still
+// being read; the file must be the one the writer makes from the finished
+// database, byte for byte. A few thousand commands in random order, keywords
+// that differ in case, usages in the order of their texts (as a ver 1.0
+// file keeps them, so the lookups jump about the list).
+TEST(RoundTrip, LayingOutBesideTheReadingWritesTheSameBytes) {
+  std::mt19937 random(5);
+  const char16_t* const stems[] = {u"mail", u"Mail", u"メモ", u"note", u"ツール", u"a"};
+  FilterDatabase db;
+  for (int i = 0; i < 3000; ++i) {
+    Command c;
+    c.keyword = std::u16string(stems[random() % 6]) + std::u16string(1 + random() % 3, u'x');
+    c.path = u"C:/Program Files/" + std::u16string(1, static_cast<char16_t>(u'A' + random() % 26)) +
+             u"/" + c.keyword + u".exe";
+    if (random() % 2) c.comment = u"コメント" + c.keyword;
+    db.commands.push_back(c);
+  }
+  for (int i = 0; i < 4000; ++i) {
+    const auto command = static_cast<std::uint32_t>(random() % db.commands.size());
+    db.history.push_back({db.commands[command].keyword.substr(0, 1 + i % 3), command,
+                          1000000000u + static_cast<std::uint32_t>(i)});
+  }
+  const std::string binary = filter_test::binaryOf(db);
+  struct Case {
+    int out, back;
+    void (*read)(tansy::InputStream&, FilterDatabase&, const CommandsAlongside&);
+  };
+  for (const Case& c : {Case{2, 6, readXmlExchangeFile}, Case{1, 0, readCmdDbFile}}) {
+    const auto exported = convert(c.out, binary);
+    ASSERT_TRUE(exported.ok) << c.out;
+    FilterDatabase read;
+    tansy::MemoryInputStream in(exported.output);
+    c.read(in, read, {});
+    const auto imported = convert(c.back, exported.output);
+    ASSERT_TRUE(imported.ok) << c.back;
+    EXPECT_TRUE(imported.output == filter_test::binaryOf(read))
+        << "interface " << c.back << " wrote other bytes than the writer on the finished database";
+  }
 }

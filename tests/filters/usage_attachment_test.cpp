@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "filters/filter_database.h"
 #include "filters/xml_exchange_format.h"
+#include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -182,6 +185,48 @@ TEST(UsageAttachment, ExchangeFileReadsAsBuildDatabaseBuildsIt) {
     ASSERT_EQ(db.commands, expected.commands) << "round " << round;
     ASSERT_EQ(db.history, expected.history) << "round " << round;
   }
+}
+
+// The work beside the usages sees the sorted commands; its failure comes out
+// of finish(), and a reading that fails while it runs waits for it (the
+// sanitizers would see a thread left reading freed commands).
+TEST(UsageAttachment, WorkBesideTheUsagesSeesTheCommandsAndReportsItsFailure) {
+  std::vector<Command> commands = {{u"b", u"p", u"", u""}, {u"A", u"q", u"", u""}};
+  {
+    FilterDatabase db;
+    std::vector<std::u16string> seen;
+    UsageAttacher attacher(db, commands, MatchRule::Keyword,
+                           [&seen](const std::vector<Command>& sorted) {
+                             for (const Command& c : sorted) seen.push_back(c.keyword);
+                           });
+    attacher.addByKeyword(u"x", 1, u"b");
+    attacher.finish();
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"A", u"b"}));
+    ASSERT_EQ(db.history.size(), 1u);
+    EXPECT_EQ(db.history[0].command, 1u);
+  }
+  {
+    FilterDatabase db;
+    UsageAttacher attacher(db, commands, MatchRule::Keyword,
+                           [](const std::vector<Command>&) { throw std::runtime_error("beside"); });
+    EXPECT_THROW(attacher.finish(), std::runtime_error);
+  }
+  // A broken history after the commands: the reading fails while the work
+  // may still run.
+  std::atomic<int> calls{0};
+  const std::u16string text =
+      u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?>\n<CmdDB version=\"1.0\">\n<Command>\n"
+      u"<item keyword=\"a\" path=\"p\" args=\"\" comment=\"\"></item>\n</Command>\n<History>\n"
+      u"<item keyword=\"a\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"a";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  FilterDatabase db;
+  tansy::MemoryInputStream in(bytes);
+  EXPECT_THROW(readXmlExchangeFile(in, db, [&calls](const std::vector<Command>& sorted) {
+                 calls += static_cast<int>(sorted.size());
+               }),
+               tansy::Exception);
+  EXPECT_EQ(calls.load(), 1);
 }
 
 }  // namespace
