@@ -374,3 +374,64 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
 }
 
 }  // namespace
+
+// The health check of the real program, as a user runs it from the Tools
+// menu: the dialog lists the command whose target is gone and the web
+// address it did not ask, its "一覧で選択" selects that command in the
+// list, and closing the frame while a check is open ends the program.
+TEST_F(KeywordManagerProcessTest, TheHealthCheckListsWhatIsWrongAndSelectsItInTheList) {
+  install(true);
+  CommandList list;
+  list.commands = {{u"notepad", u"C:/windows/notepad.exe", u"", u""},
+                   {u"web", u"https://example.com/", u"", u""},
+                   {u"zghost", dir.file(u"gone/ghost.exe"), u"", u""}};
+  tansy::MemoryOutputStream out;
+  writeCommandList(list, out);
+  dir.writeFile(u"DB.ruvo_bin_10", out.bytes());
+  startProcess(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\"");
+  ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+
+  const auto openCheck = [&] {
+    PostMessageW(frame, WM_COMMAND, 235, 0);  // データベースの点検(&C)...
+    HWND dialog = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (dialog = findWindow(info.dwProcessId, L"", L"データベースの点検")) != nullptr; },
+        kDeadlineMs));
+    return dialog;
+  };
+  HWND dialog = openCheck();
+  ASSERT_NE(nullptr, dialog);
+  const auto status = [&] {
+    wchar_t text[256] = {};
+    GetDlgItemTextW(dialog, 1040, text, 256);
+    return std::wstring(text);
+  };
+  EXPECT_TRUE(waitUntil([&] { return status() == L"点検が終わりました。問題: 1件、未確認: 1件"; },
+                        kDeadlineMs))
+      << "status: " << test_support::toUtf8(std::u16string(status().begin(), status().end()));
+  HWND lines = GetDlgItem(dialog, 1042);
+  EXPECT_EQ(2, ListView_GetItemCount(lines));
+
+  // The keyboard picks the first line (the web address, the second
+  // command); the button selects its command in the frame's list.
+  SetForegroundWindow(dialog);
+  PostMessageW(lines, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(lines, WM_KEYUP, VK_DOWN, 0);
+  ASSERT_TRUE(waitUntil([&] { return ListView_GetSelectedCount(lines) == 1; }, kDeadlineMs));
+  PostMessageW(dialog, WM_COMMAND, 1044, 0);  // 一覧で選択(&S)
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        HWND commands = commandList();
+        return ListView_GetSelectedCount(commands) == 1 &&
+               ListView_GetNextItem(commands, -1, LVNI_SELECTED) == 1;
+      },
+      kDeadlineMs));
+
+  // "閉じる" hides the dialog, which the next check shows again.
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(dialog); }, kDeadlineMs));
+  dialog = openCheck();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(1u, closeAndWait());
+  EXPECT_EQ(out.bytes(), test_support::TempDir::readFile(dir.file(u"DB.ruvo_bin_10")));
+}
