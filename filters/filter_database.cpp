@@ -150,6 +150,10 @@ void buildDatabase(FilterDatabase& database, std::vector<Command> commands,
   }
 }
 
+namespace {
+constexpr std::size_t kAlongsideThreadFrom = 8192;  // commands
+}  // namespace
+
 UsageAttacher::UsageAttacher(FilterDatabase& database, std::vector<Command> commands,
                              MatchRule rule, CommandsAlongside alongside)
     : database_(database), alongside_(std::move(alongside)) {
@@ -166,6 +170,11 @@ UsageAttacher::UsageAttacher(FilterDatabase& database, std::vector<Command> comm
       alongsideFailure_ = std::current_exception();
     }
   };
+  // A small list is laid out sooner than a thread starts.
+  if (database_.commands.size() < kAlongsideThreadFrom) {
+    run();
+    return;
+  }
   try {
     alongsideThread_ = std::thread(run);
   } catch (const std::system_error&) {

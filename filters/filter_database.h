@@ -86,8 +86,9 @@ class UsageAttacher {
  public:
   // Replaces the database's content with the commands, sorted. alongside,
   // when given, is called once with them on a thread of its own (on this one
-  // when no thread can be started); finish() waits for it and rethrows what
-  // it threw, and a reading that fails waits for it here as well.
+  // for a few thousand commands or fewer, or when no thread can be started);
+  // finish() waits for it and rethrows what it threw, and a reading that
+  // fails waits for it here as well.
   UsageAttacher(FilterDatabase& database, std::vector<Command> commands, MatchRule rule,
                 CommandsAlongside alongside = {});
   ~UsageAttacher();

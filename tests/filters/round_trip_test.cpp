@@ -95,14 +95,15 @@ TEST(RoundTrip, KeywordsDifferingInCaseKeepTheirOrder) {
 
 // A conversion into ver 1.0 lays the commands out while the usages are still
 // being read; the file must be the one the writer makes from the finished
-// database, byte for byte. A few thousand commands in random order, keywords
+// database, byte for byte. Enough commands for the layout to get a thread of
+// its own, in random order, keywords
 // that differ in case, usages in the order of their texts (as a ver 1.0
 // file keeps them, so the lookups jump about the list).
 TEST(RoundTrip, LayingOutBesideTheReadingWritesTheSameBytes) {
   std::mt19937 random(5);
   const char16_t* const stems[] = {u"mail", u"Mail", u"メモ", u"note", u"ツール", u"a"};
   FilterDatabase db;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     Command c;
     c.keyword = std::u16string(stems[random() % 6]) + std::u16string(1 + random() % 3, u'x');
     c.path = u"C:/Program Files/" + std::u16string(1, static_cast<char16_t>(u'A' + random() % 26)) +

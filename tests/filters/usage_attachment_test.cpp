@@ -188,8 +188,9 @@ TEST(UsageAttachment, ExchangeFileReadsAsBuildDatabaseBuildsIt) {
 }
 
 // The work beside the usages sees the sorted commands; its failure comes out
-// of finish(), and a reading that fails while it runs waits for it (the
-// sanitizers would see a thread left reading freed commands).
+// of finish(), and a reading that fails while it may run waits for it (the
+// sanitizers would see a thread left reading freed commands). Small lists
+// here run it at once; the round-trip test runs it on its thread.
 TEST(UsageAttachment, WorkBesideTheUsagesSeesTheCommandsAndReportsItsFailure) {
   std::vector<Command> commands = {{u"b", u"p", u"", u""}, {u"A", u"q", u"", u""}};
   {
