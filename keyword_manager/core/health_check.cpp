@@ -278,10 +278,9 @@ std::u16string findingText(const HealthFinding& finding) {
 
 TargetKind classifyTarget(std::u16string_view path) {
   if (path.empty()) return TargetKind::empty;
-  if (isSeparator(path[0])) {
-    return path.size() >= 2 && isSeparator(path[1]) ? TargetKind::network : TargetKind::rooted;
-  }
-  if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == u':') return TargetKind::drive;
+  if (tansy::isNetworkPath(path)) return TargetKind::network;
+  if (isSeparator(path[0])) return TargetKind::rooted;
+  if (tansy::driveLetterOf(path)) return TargetKind::drive;
   if (isAsciiLetter(path[0])) {
     std::size_t end = 1;
     while (end < path.size() && isSchemeUnit(path[end])) ++end;

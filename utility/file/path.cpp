@@ -53,6 +53,15 @@ bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' &
 
 }  // namespace
 
+std::optional<char16_t> driveLetterOf(std::u16string_view path) {
+  if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == u':') return path[0];
+  return std::nullopt;
+}
+
+bool isNetworkPath(std::u16string_view path) {
+  return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+}
+
 bool isDeletablePosixPath(std::u16string_view path) {
   return !path.empty() && isSeparator(path[0]) && hasNameAfter(path, 1);
 }
@@ -63,7 +72,7 @@ bool isDeletableWindowsPath(std::u16string_view path) {
     return hasNameAfter(path, 3);
   }
   // "//server/share/name": the share itself counts as a root.
-  if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+  if (isNetworkPath(path)) {
     std::size_t pos = 2;
     for (int part = 0; part < 2; ++part) {
       const std::size_t start = pos;

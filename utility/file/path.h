@@ -4,6 +4,7 @@
 #ifndef TANSY_UTILITY_FILE_PATH_H
 #define TANSY_UTILITY_FILE_PATH_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::u16string directoryPart(std::u16string_view text);
 std::u16string namePart(std::u16string_view text);
 // first + "/" + second, or empty when both are empty.
 std::u16string joinPath(std::u16string_view first, std::u16string_view second);
+
+// The drive letter of "X:..." (an ASCII letter, then ":"); none otherwise.
+std::optional<char16_t> driveLetterOf(std::u16string_view path);
+// Two leading separators, either kind: "\\server\..." or "//server/...".
+bool isNetworkPath(std::u16string_view path);
 
 // Every "/" becomes "\", for the shell and for other programs.
 std::u16string backslashPath(std::u16string_view text);

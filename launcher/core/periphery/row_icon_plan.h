@@ -29,10 +29,6 @@ struct RowIconPlan {
 // not asked about; without it, nothing is probed and every path is asked.
 RowIconPlan planRowIcon(std::u16string_view path, bool skipSleeping, DrivePowerCache& drives);
 
-// The first character when it is a letter and the second is ":".
-std::optional<char16_t> driveLetterOf(std::u16string_view path);
-// Two leading separators, either kind.
-bool isNetworkPath(std::u16string_view path);
 // "dummy.html" for "http://" and "https://", "dummy.eml" for "mailto:"
 // (the prefixes case-sensitive), else the path itself, whose extension the
 // type lookup goes by.

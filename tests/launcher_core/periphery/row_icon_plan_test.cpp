@@ -8,8 +8,12 @@
 #include "launcher/core/periphery/drive_power_cache.h"
 #include "launcher/core/periphery/row_icon_plan.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/path.h"
 
 namespace {
+
+using tansy::driveLetterOf;
+using tansy::isNetworkPath;
 
 // Answers from a table (letters absent: cannot be read) and counts the
 // questions.
