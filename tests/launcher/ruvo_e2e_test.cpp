@@ -375,6 +375,38 @@ TEST_F(RuvoE2eTest, EnterRunsTheProgramInItsFolderAndTheRunRanksItFirstNextTime)
   EXPECT_EQ(saved.historyRecord(range.first).command, indexOf(saved, u"probe-b"));
 }
 
+// Shift+Delete on the keyboard, on a row that a run put first: the learned
+// choice of that text goes, the row order is the plain one again, and the
+// saved file holds no usage of the pair.
+TEST_F(RuvoE2eTest, ShiftDeleteForgetsTheChoiceARunTaught) {
+  installProbe();
+  writeSettings(testSetting());
+  writeDatabase({{u"probe-a", probePath(), u"", u""}, {u"probe-b", probePath(), u"", u""}});
+  launch();
+  ASSERT_EQ(typed(L"pr"), (std::vector<std::wstring>{L"probe-a", L"probe-b"}));
+  ruvo.postKey(VK_DOWN);
+  ASSERT_TRUE(selectionBecomes(1));
+  ruvo.postKey(VK_RETURN);
+  ASSERT_TRUE(waitUntil([&] { return probeRan(); }, kStartMs));
+  ASSERT_EQ(typed(L"pr"), (std::vector<std::wstring>{L"probe-b", L"probe-a"}));
+
+  // The edit box holds the text without a selection, as after typing.
+  SendMessageW(ruvo.edit(), EM_SETSEL, 2, 2);
+  SetForegroundWindow(ruvo.window());
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == ruvo.window(); }, kStepMs));
+  pressKeys({VK_SHIFT, VK_DELETE});
+  EXPECT_TRUE(waitUntil(
+      [&] { return ruvo.rows() == std::vector<std::wstring>{L"probe-a", L"probe-b"}; }, kStepMs));
+  wchar_t text[16] = {};
+  SendMessageW(ruvo.edit(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::wstring(text), L"pr") << "the key reached the edit box";
+  exitCleanly();
+
+  const CommandDatabase saved = savedDatabase();
+  const auto range = saved.savedHistoryRange(u"pr");
+  EXPECT_EQ(range.second - range.first, 0u);
+}
+
 TEST_F(RuvoE2eTest, EscapeHidesAndTheHotkeyAndTheTrayIconBringTheWindowBack) {
   AppSetting setting = testSetting();
   setting.showTaskIcon = true;
