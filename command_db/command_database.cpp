@@ -34,9 +34,17 @@ void CommandDatabase::adoptTables(DatabaseTables tables) {
   foldedValid_ = false;
 }
 
+// A signature costs some three times what the scan spends on a keyword, so
+// the parts may be smaller.
+ThreadUse signatureThreadUse(const ThreadUse& scan) {
+  ThreadUse build = scan;
+  build.minItemsPerPart = std::max<std::uint32_t>(build.minItemsPerPart / 4, 1);
+  return build;
+}
+
 // The first search after a load waits for this, so a large table is done on
 // several threads.
-const SignatureTable& CommandDatabase::keywordSignatures(const ThreadUse& threads) const {
+const SignatureTable& CommandDatabase::keywordSignatures(PartThreads& threads) const {
   if (!signaturesValid_) {
     const std::uint32_t count = commandCount();
     signatures_.clear();
@@ -47,14 +55,16 @@ const SignatureTable& CommandDatabase::keywordSignatures(const ThreadUse& thread
         signatures_.set(i, pooledKeywordSignature(lower));
       }
     };
-    // A signature costs some three times what the scan spends on a keyword,
-    // so the parts may be smaller.
-    ThreadUse build = threads;
-    build.minItemsPerPart = std::max<std::uint32_t>(build.minItemsPerPart / 4, 1);
-    runParts(count, partCount(count, build), sign);
+    threads.run(count, partCount(count, signatureThreadUse(threads.use())), sign);
     signaturesValid_ = true;
   }
   return signatures_;
+}
+
+const SignatureTable& CommandDatabase::keywordSignatures() const {
+  if (signaturesValid_) return signatures_;
+  PartThreads threads(ThreadUse::machineKept());
+  return keywordSignatures(threads);
 }
 
 const FoldedKeywords& CommandDatabase::foldedKeywords() const {

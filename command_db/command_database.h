@@ -28,6 +28,9 @@ struct DatabaseTables {
   StringPool historyPool;
 };
 
+// The threads of the signature build for those of a scan.
+ThreadUse signatureThreadUse(const ThreadUse& scan);
+
 class CommandDatabase {
  public:
   using Clock = std::function<tansy::TimeStamp()>;
@@ -55,12 +58,11 @@ class CommandDatabase {
   // One per command, for the fuzzy search to skip keywords without reading
   // them. Computed at the first request after a load, not by the load itself,
   // which stays a few block reads, on as many threads as `threads` allows;
-  // the call returns when they are done. Without threads given, those of
-  // ThreadUse::machine(), which asks the system.
-  const SignatureTable& keywordSignatures(const ThreadUse& threads) const;
-  const SignatureTable& keywordSignatures() const {
-    return keywordSignatures(ThreadUse::machine());
-  }
+  // the call returns when they are done (parts as signatureThreadUse
+  // gives). Without threads given, threads as ThreadUse::machineKept()
+  // allows, started for this call.
+  const SignatureTable& keywordSignatures(PartThreads& threads) const;
+  const SignatureTable& keywordSignatures() const;
   // The keywords that folding changes, for the fifth stage of the search;
   // computed at the first request after a load or an added command.
   const FoldedKeywords& foldedKeywords() const;

@@ -8,9 +8,13 @@
 #include "command_db/keyword_signature.h"
 #include "utility/text/char_class.h"
 
-KeywordSearch::KeywordSearch() : KeywordSearch(ThreadUse::machine()) {}
+KeywordSearch::KeywordSearch() : KeywordSearch(ThreadUse::machineKept()) {}
 
 KeywordSearch::KeywordSearch(ThreadUse threads) : threads_(threads) {}
+
+void KeywordSearch::prepare(const CommandDatabase& db) {
+  if (partCount(db.commandCount(), signatureThreadUse(threads_.use())) > 1) threads_.start();
+}
 
 const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db, std::u16string_view text,
                                                         std::uint32_t limit) {
@@ -232,7 +236,7 @@ void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_vi
 void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd) {
   const std::uint32_t count = scan.db.commandCount();
   ScanPart& first = parts_[0];
-  const std::size_t parts = partCount(count - (seedEnd - seedBegin), threads_);
+  const std::size_t parts = threads_.partCount(count - (seedEnd - seedBegin));
   merged_.clear();
   if (parts == 1) {
     scan.scanAround(first, 0, count, seedBegin, seedEnd);
@@ -241,7 +245,7 @@ void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, s
     // This may move the parts: the seed is parts_[0] from here on.
     parts_.resize(std::max(parts_.size(), parts));
     for (std::size_t p = 1; p < parts; ++p) parts_[p].best = parts_[0].best;
-    runParts(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
+    threads_.run(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
       scan.scanAround(parts_[part], begin, end, seedBegin, seedEnd);
     });
     for (std::size_t p = 0; p < parts; ++p)

@@ -27,9 +27,14 @@
 // thread.
 class KeywordSearch {
  public:
-  // Threads as the machine offers them (ThreadUse::machine()).
+  // Threads as the machine offers them (ThreadUse::machineKept()).
   KeywordSearch();
   explicit KeywordSearch(ThreadUse threads);
+
+  // Starts the threads that searches in db will use, when it is that large,
+  // so that the first search after a load finds them waiting; the owner
+  // calls it once a database is loaded.
+  void prepare(const CommandDatabase& db);
 
   // At most limit command indices; valid until the next search.
   const std::vector<std::uint32_t>& search(const CommandDatabase& db, std::u16string_view text,
@@ -66,7 +71,7 @@ class KeywordSearch {
   std::size_t rankedByHistory_ = 0;
   std::vector<std::uint32_t> included_;  // result_ sorted
   std::vector<HistoryRecord> usages_;
-  ThreadUse threads_;
+  PartThreads threads_;
   std::vector<ScanPart> parts_;  // parts_[0] belongs to the calling thread
   std::vector<Candidate> merged_;
   std::vector<std::uint32_t> skip_;  // listed or folded differently, sorted

@@ -1,6 +1,7 @@
 #include "command_db/parallel_parts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -14,25 +15,40 @@ ThreadUse ThreadUse::machine() {
   return use;
 }
 
+ThreadUse ThreadUse::machineKept() {
+  ThreadUse use = machine();
+  use.minItemsPerPart = 1u << 13;
+  return use;
+}
+
 std::size_t partCount(std::uint32_t count, const ThreadUse& use) {
   const std::uint32_t perPart = std::max<std::uint32_t>(use.minItemsPerPart, 1);
   const std::size_t byCount = std::max<std::size_t>(count / perPart, 1);
   return std::min<std::size_t>(std::max(use.maxThreads, 1u), byCount);
 }
 
+namespace {
+
+std::uint32_t partBound(std::uint32_t count, std::size_t parts, std::size_t part) {
+  return static_cast<std::uint32_t>(std::uint64_t{count} * part / parts);
+}
+
+void rethrowFirst(const std::vector<std::exception_ptr>& failures) {
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace
+
 // Each part stores its own exception; only the threads write them, and the
 // join orders those writes before the calling thread reads them.
-void runParts(
-    std::uint32_t count, std::size_t parts,
-    const std::function<void(std::size_t part, std::uint32_t begin, std::uint32_t end)>& work) {
+void runParts(std::uint32_t count, std::size_t parts, const PartWork& work) {
   parts = std::max<std::size_t>(parts, 1);
-  auto bound = [&](std::size_t part) {
-    return static_cast<std::uint32_t>(std::uint64_t{count} * part / parts);
-  };
   std::vector<std::exception_ptr> failures(parts);
   auto run = [&](std::size_t part) {
     try {
-      work(part, bound(part), bound(part + 1));
+      work(part, partBound(count, parts, part), partBound(count, parts, part + 1));
     } catch (...) {
       failures[part] = std::current_exception();
     }
@@ -54,7 +70,119 @@ void runParts(
   }
   for (const std::size_t part : here) run(part);
   for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+  rethrowFirst(failures);
+}
+
+// One run: its parts go to whoever claims them next. Each part stores its
+// own exception; the mutex that every thread takes on leaving the job orders
+// those writes before the calling thread reads them.
+struct PartThreads::Job {
+  std::uint32_t count;
+  std::size_t parts;
+  const PartWork& work;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures;
+
+  Job(std::uint32_t count, std::size_t parts, const PartWork& work)
+      : count(count), parts(parts), work(work), failures(parts) {}
+
+  void claimParts() {
+    for (std::size_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+      try {
+        work(part, partBound(count, parts, part), partBound(count, parts, part + 1));
+      } catch (...) {
+        failures[part] = std::current_exception();
+      }
+    }
   }
+};
+
+PartThreads::PartThreads(ThreadUse use) : use_(use) {}
+
+PartThreads::~PartThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  // Once the starter has ended, no thread is added any more.
+  if (starter_.joinable()) starter_.join();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+// A thread that cannot be started leaves its share to the others.
+void PartThreads::start() {
+  if (started_) return;
+  started_ = true;
+  const unsigned wanted = std::max(use_.maxThreads, 1u) - 1;
+  if (wanted == 0) return;
+  helpers_.reserve(wanted - 1);
+  try {
+    starter_ = std::thread([this, wanted] {
+      startHelpers(wanted - 1);
+      serve();
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
+// Room was reserved, so a started thread is always held (a joinable thread
+// must not be destroyed). helpers_ is the starter's until the destructor has
+// joined it.
+void PartThreads::startHelpers(unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return;
+    }
+    try {
+      helpers_.emplace_back([this] { serve(); });
+    } catch (const std::system_error&) {
+      return;
+    }
+  }
+}
+
+void PartThreads::serve() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A thread that starts while a run goes on joins it.
+  std::uint64_t seen = 0;
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    if (stopping_) return;
+    seen = generation_;
+    Job* const job = job_;
+    if (job == nullptr) continue;  // woke after the run had ended
+    ++busy_;
+    lock.unlock();
+    job->claimParts();
+    lock.lock();
+    if (--busy_ == 0) idle_.notify_all();
+  }
+}
+
+void PartThreads::run(std::uint32_t count, std::size_t parts, const PartWork& work) {
+  parts = std::max<std::size_t>(parts, 1);
+  Job job(count, parts, work);
+  if (parts == 1) {
+    job.claimParts();
+    rethrowFirst(job.failures);
+    return;
+  }
+  start();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = &job;
+    ++generation_;
+  }
+  wake_.notify_all();
+  job.claimParts();
+  {
+    // Every part is claimed; those still running hold busy_ up. No thread
+    // can join the job once it is taken away.
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = nullptr;
+    idle_.wait(lock, [&] { return busy_ == 0; });
+  }
+  rethrowFirst(job.failures);
 }

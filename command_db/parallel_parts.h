@@ -5,9 +5,13 @@
 #ifndef RUVO_COMMAND_DB_PARALLEL_PARTS_H
 #define RUVO_COMMAND_DB_PARALLEL_PARTS_H
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 struct ThreadUse {
   // At most this many parts, the calling thread's included; 1 runs
@@ -19,18 +23,71 @@ struct ThreadUse {
   // As many threads as the machine runs at once, up to 8, with parts of at
   // least 32 768 items: a smaller part costs less than starting a thread.
   static ThreadUse machine();
+  // The same for PartThreads, whose parts cost a wake-up rather than a
+  // thread start: parts of at least 8192 items.
+  static ThreadUse machineKept();
 };
 
 // The number of parts into which `count` items are split.
 std::size_t partCount(std::uint32_t count, const ThreadUse& use);
+
+using PartWork = std::function<void(std::size_t part, std::uint32_t begin, std::uint32_t end)>;
 
 // Calls work(part, begin, end) for `parts` consecutive ranges that cover
 // [0, count), part 0 on the calling thread and the others each on a thread of
 // its own (or on the calling thread too, when a thread cannot be started).
 // Returns when every part has ended; then rethrows the exception of the
 // lowest part that threw, if any.
-void runParts(
-    std::uint32_t count, std::size_t parts,
-    const std::function<void(std::size_t part, std::uint32_t begin, std::uint32_t end)>& work);
+void runParts(std::uint32_t count, std::size_t parts, const PartWork& work);
+
+// Threads kept for the scans of one owner (the launcher's search), so that a
+// scan on every keystroke wakes threads instead of starting them: a start
+// costs some tens of microseconds each, which at 100 000 commands is a good
+// part of the scan. They are started by start() or by the first run that has
+// more than one part, so a small database never has any, and they wait
+// between runs without using the processor. One caller at a time.
+class PartThreads {
+ public:
+  explicit PartThreads(ThreadUse use);
+  ~PartThreads();
+  PartThreads(const PartThreads&) = delete;
+  PartThreads& operator=(const PartThreads&) = delete;
+
+  const ThreadUse& use() const { return use_; }
+  std::size_t partCount(std::uint32_t count) const { return ::partCount(count, use_); }
+
+  // Starts the threads now, without waiting for them: the caller goes on
+  // while the first thread starts the others.
+  void start();
+
+  // As runParts. The parts are claimed in turn by the calling thread and the
+  // waiting ones, so a thread that is slow to wake leaves its part to the
+  // others, and the calling thread does everything when none could start.
+  void run(std::uint32_t count, std::size_t parts, const PartWork& work);
+
+ private:
+  struct Job;
+
+  void startHelpers(unsigned count);
+  void serve();
+
+  const ThreadUse use_;
+  bool started_ = false;
+  // The first thread starts the others, so that the run that needs them
+  // first does not wait for their starts: it claims parts meanwhile.
+  std::thread starter_;
+  std::vector<std::thread> helpers_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  // Guarded by mutex_: the job the threads may join (null between runs), a
+  // number that changes with each job, how many threads are inside a job,
+  // and whether the threads are to end.
+  Job* job_ = nullptr;
+  std::uint64_t generation_ = 0;
+  unsigned busy_ = 0;
+  bool stopping_ = false;
+};
 
 #endif

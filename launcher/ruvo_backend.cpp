@@ -110,6 +110,7 @@ void RuvoBackend::loadSettings(HWND owner) {
 void RuvoBackend::loadDatabase(HWND owner) {
   try {
     store_->load(db_);
+    keywordSearch_.prepare(db_);
   } catch (...) {
     showError(owner, error_text::kDatabaseLoad);
   }
@@ -308,6 +309,7 @@ void RuvoBackend::addCommand(LauncherView& view, const std::u16string& path) {
   if (store_->loadPending()) {
     try {
       store_->retryPendingLoad(db_);
+      keywordSearch_.prepare(db_);
     } catch (...) {
       showError(owner, error_text::kDatabaseLoad);
       return;
@@ -324,6 +326,7 @@ void RuvoBackend::windowShown(LauncherView& view) {
   if (!store_->loadPending()) return;
   try {
     store_->retryPendingLoad(db_);
+    keywordSearch_.prepare(db_);
   } catch (...) {
     // Still held: tried again quietly at the next show. A new kind of
     // failure is the user's to hear of.

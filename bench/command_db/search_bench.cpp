@@ -85,8 +85,8 @@ std::uint32_t plainScan(const CommandDatabase& db, std::u16string_view text) {
 }
 
 ThreadUse threadsOf(const benchmark::State& state) {
-  return state.range(1) == 0 ? ThreadUse::machine()
-                             : ThreadUse{static_cast<unsigned>(state.range(1)), 1u << 15};
+  return state.range(1) == 0 ? ThreadUse::machineKept()
+                             : ThreadUse{static_cast<unsigned>(state.range(1)), 1u << 13};
 }
 
 // Each iteration types every text once and runs the plain scan for every
@@ -143,8 +143,12 @@ BENCHMARK(BM_Keystrokes)
 // through to the fuzzy stage of every command.
 void BM_FirstSearchAfterLoad(benchmark::State& state) {
   const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
-  std::vector<double> first, again, plain, coldPlain;
+  std::vector<double> first, again, plain, coldPlain, newSearch;
   std::size_t index = 0, tables = 0;
+  // The launcher's search outlives the loads (the database is loaded again
+  // after the keyword manager closes); its threads are started at the first
+  // load and then wait.
+  KeywordSearch search;
   for (auto _ : state) {
     {
       CommandDatabase db;
@@ -154,10 +158,21 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
       benchmark::DoNotOptimize(plainScan(db, u"ee"));
       coldPlain.push_back(msSince(start));
     }
+    {
+      // At the launcher's start: a search made just now, its threads not up.
+      CommandDatabase db;
+      tansy::MemoryInputStream in(data.file);
+      readDatabaseFile(in, db);
+      KeywordSearch fresh;
+      fresh.prepare(db);
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(fresh.search(db, u"ee", 10).data());
+      newSearch.push_back(msSince(start));
+    }
     CommandDatabase db;
     tansy::MemoryInputStream in(data.file);
     readDatabaseFile(in, db);
-    KeywordSearch search;
+    search.prepare(db);
     auto start = Clock::now();
     benchmark::DoNotOptimize(search.search(db, u"ee", 10).data());
     first.push_back(msSince(start));
@@ -180,6 +195,8 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
   state.counters["cold_plain_ms"] = coldPlainMs;
   state.counters["first_per_plain"] = median(first) / plainMs;
   state.counters["first_per_cold_plain"] = median(first) / coldPlainMs;
+  state.counters["new_search_first_ms"] = median(newSearch);
+  state.counters["new_search_first_per_plain"] = median(newSearch) / plainMs;
   state.counters["index_build_per_plain"] = (median(first) - median(again)) / plainMs;
   state.counters["index_MB"] = static_cast<double>(index) / 1e6;
   state.counters["database_MB"] = static_cast<double>(tables) / 1e6;

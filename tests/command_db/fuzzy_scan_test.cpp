@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_db/command_list_writer.h"
@@ -123,15 +126,36 @@ TEST(KeywordSignature, NeverRejectsAKeywordThatHoldsTheText) {
   EXPECT_TRUE(signatureMayMatch(keywordSignature(u"explorer"), keywordSignature(u"ee")));
 }
 
+// runParts, and kept threads: new ones, started ahead, and one of a single
+// thread (which runs everything itself).
+std::vector<std::pair<const char*, std::function<void(std::uint32_t, std::size_t, const PartWork&)>>>
+partRunners() {
+  auto kept = std::make_shared<PartThreads>(ThreadUse{4, 1});
+  auto startedAhead = std::make_shared<PartThreads>(ThreadUse{8, 1});
+  startedAhead->start();
+  auto single = std::make_shared<PartThreads>(ThreadUse{1, 1});
+  return {{"runParts", runParts},
+          {"PartThreads(4)", [kept](auto c, auto p, const PartWork& w) { kept->run(c, p, w); }},
+          {"PartThreads(8) started ahead",
+           [startedAhead](auto c, auto p, const PartWork& w) { startedAhead->run(c, p, w); }},
+          {"PartThreads(1)", [single](auto c, auto p, const PartWork& w) { single->run(c, p, w); }}};
+}
+
 TEST(ParallelParts, CoverEveryItemOnceAndWaitForAll) {
-  for (const std::uint32_t count : {0u, 1u, 7u, 1000u}) {
-    for (const std::size_t parts : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
-      std::vector<std::atomic<int>> seen(count);
-      runParts(count, parts, [&](std::size_t, std::uint32_t begin, std::uint32_t end) {
-        for (std::uint32_t i = begin; i < end; ++i) ++seen[i];
-      });
-      for (std::uint32_t i = 0; i < count; ++i)
-        ASSERT_EQ(seen[i].load(), 1) << count << " in " << parts;
+  for (const auto& [name, run] : partRunners()) {
+    for (const std::uint32_t count : {0u, 1u, 7u, 1000u}) {
+      for (const std::size_t parts : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+        std::vector<std::atomic<int>> seen(count);
+        std::vector<int> partsSeen(parts, 0);
+        run(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
+          ++partsSeen[part];
+          for (std::uint32_t i = begin; i < end; ++i) ++seen[i];
+        });
+        for (std::uint32_t i = 0; i < count; ++i)
+          ASSERT_EQ(seen[i].load(), 1) << name << ": " << count << " in " << parts;
+        EXPECT_EQ(std::count(partsSeen.begin(), partsSeen.end(), 1), static_cast<long>(parts))
+            << name << ": every part once";
+      }
     }
   }
   EXPECT_EQ(partCount(100, ThreadUse{8, 30}), 3u);
@@ -141,17 +165,39 @@ TEST(ParallelParts, CoverEveryItemOnceAndWaitForAll) {
 }
 
 TEST(ParallelParts, TheFirstFailureComesBackAfterEveryPartHasEnded) {
-  std::atomic<int> ended{0};
-  try {
-    runParts(400, 4, [&](std::size_t part, std::uint32_t, std::uint32_t) {
-      ++ended;
-      if (part >= 2) throw std::runtime_error("part " + std::to_string(part));
-    });
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "part 2");
+  for (const auto& [name, run] : partRunners()) {
+    std::atomic<int> ended{0};
+    try {
+      run(400, 4, [&](std::size_t part, std::uint32_t, std::uint32_t) {
+        ++ended;
+        if (part >= 2) throw std::runtime_error("part " + std::to_string(part));
+      });
+      ADD_FAILURE() << name << ": no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "part 2") << name;
+    }
+    EXPECT_EQ(ended.load(), 4) << name;
   }
-  EXPECT_EQ(ended.load(), 4);
+}
+
+// Runs back to back, as on every keystroke: no run is lost or joined by a
+// thread still busy with the one before, and what the parts wrote is there
+// when run returns. Kept threads that are never used end with their owner.
+TEST(ParallelParts, KeptThreadsServeRunAfterRun) {
+  PartThreads threads(ThreadUse{6, 1});
+  std::vector<std::uint32_t> sums(6);
+  for (std::uint32_t round = 0; round < 2000; ++round) {
+    const std::size_t parts = 1 + round % 6;
+    threads.run(600, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
+      sums[part] = 0;
+      for (std::uint32_t i = begin; i < end; ++i) sums[part] += i + round;
+    });
+    std::uint64_t total = 0;
+    for (std::size_t p = 0; p < parts; ++p) total += sums[p];
+    ASSERT_EQ(total, 599u * 600 / 2 + 600u * round) << "round " << round;
+  }
+  PartThreads unused(ThreadUse{8, 1});
+  unused.start();
 }
 
 // The search as documented, without signatures, bounds or threads, for
