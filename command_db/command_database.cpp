@@ -52,10 +52,10 @@ const SignatureTable& CommandDatabase::keywordSignatures(PartThreads& threads) c
     const auto sign = [this](std::size_t, std::uint32_t begin, std::uint32_t end) {
       for (std::uint32_t i = begin; i < end; ++i) {
         const char16_t* const lower = tables_.commandPool.pointer(tables_.commands[i].lowerKeyword);
-        signatures_.set(i, pooledKeywordSignature(lower));
+        signatures_.set(i, pooledKeywordGroups(lower));
       }
     };
-    threads.run(count, partCount(count, signatureThreadUse(threads.use())), sign);
+    threads.run(count, PartThreads::partsFor(count, signatureThreadUse(threads.use())), sign);
     signaturesValid_ = true;
   }
   return signatures_;

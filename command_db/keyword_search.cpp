@@ -162,7 +162,10 @@ struct KeywordSearch::FuzzyScan {
     for (std::uint32_t i = begin; i < end; ++i) {
       if (!groupsMayMatch(groups[i], wanted.groups)) continue;
       if ((wanted.repeats & ~signatures.repeats(i)) != 0) continue;
-      const std::uint64_t wordStarts = signatures.wordStarts(i);
+      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
+      std::uint64_t wordStarts = signatures.knownWordStarts(i);
+      if (wordStarts == SignatureTable::kWordStartsUnknown)
+        wordStarts = signatures.workOutWordStarts(i, units);
       if (part.best.size() == room) {
         const std::uint32_t starts = bitCount(wordStarts);
         const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
@@ -172,7 +175,6 @@ struct KeywordSearch::FuzzyScan {
       if (skip != included.end() && *skip == i) continue;
 
       const auto length = static_cast<std::uint32_t>(groups[i] >> 56);
-      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
       Candidate candidate{FuzzyKeys(), i};
       if (length <= kWordStartMaskLength) {
         if (!part.matcher.evaluate(std::u16string_view(units, length), lowered, wordStarts,
@@ -236,7 +238,7 @@ void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_vi
 void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd) {
   const std::uint32_t count = scan.db.commandCount();
   ScanPart& first = parts_[0];
-  const std::size_t parts = threads_.partCount(count - (seedEnd - seedBegin));
+  const std::size_t parts = threads_.partsFor(count - (seedEnd - seedBegin));
   merged_.clear();
   if (parts == 1) {
     scan.scanAround(first, 0, count, seedBegin, seedEnd);

@@ -30,16 +30,16 @@ struct AsciiBits {
 };
 constexpr AsciiBits kAscii;
 
-// One pass over the keyword: this runs over every keyword of the table at
-// the first search after a load. more(p) tells whether position p is still
-// in the keyword.
-template <class More>
+// One pass over the keyword: without the word starts, this runs over every
+// keyword of the table at the first search after a load. more(p) tells
+// whether position p is still in the keyword.
+template <bool withWordStarts, class More>
 KeywordSignature signatureOf(const char16_t* units, More more) {
   std::uint64_t groups = 0;
   std::uint64_t repeats = 0;
   word_starts::MaskBuilder wordStarts;
   std::size_t p = 0;
-  for (; p < kWordStartMaskLength && more(p); ++p) {
+  for (; withWordStarts && p < kWordStartMaskLength && more(p); ++p) {
     const char16_t c = units[p];
     if (c < 128) {
       const std::uint64_t bits = kAscii.bits[c];
@@ -63,18 +63,27 @@ KeywordSignature signatureOf(const char16_t* units, More more) {
   KeywordSignature signature;
   signature.groups = (groups & KeywordSignature::kGroupBits) | (length << 56);
   signature.repeats = repeats & KeywordSignature::kGroupBits;
-  signature.wordStarts = wordStarts.mask;
+  signature.wordStarts = withWordStarts ? wordStarts.mask : SignatureTable::kWordStartsUnknown;
   return signature;
 }
 
 }  // namespace
 
 KeywordSignature keywordSignature(std::u16string_view lowerKeyword) {
-  return signatureOf(lowerKeyword.data(), [&](std::size_t p) { return p < lowerKeyword.size(); });
+  return signatureOf<true>(lowerKeyword.data(),
+                           [&](std::size_t p) { return p < lowerKeyword.size(); });
 }
 
-KeywordSignature pooledKeywordSignature(const char16_t* lowerKeyword) {
-  return signatureOf(lowerKeyword, [&](std::size_t p) { return lowerKeyword[p] != u'\0'; });
+KeywordSignature pooledKeywordGroups(const char16_t* lowerKeyword) {
+  return signatureOf<false>(lowerKeyword, [&](std::size_t p) { return lowerKeyword[p] != u'\0'; });
+}
+
+// Only the first kWordStartMaskLength units count, and a shorter keyword's
+// length is in its groups word.
+std::uint64_t SignatureTable::workOutWordStarts(std::size_t i, const char16_t* lowerKeyword) const {
+  const std::size_t length =
+      std::min<std::size_t>(groups_[i] >> 56, kWordStartMaskLength);
+  return wordStarts_[i] = wordStartMask(std::u16string_view(lowerKeyword, length));
 }
 
 void SignatureTable::clear() {

@@ -35,8 +35,11 @@ struct KeywordSignature {
 };
 
 KeywordSignature keywordSignature(std::u16string_view lowerKeyword);
-// The same of a NUL-terminated keyword (in a pool), read once.
-KeywordSignature pooledKeywordSignature(const char16_t* lowerKeyword);
+// The same of a NUL-terminated keyword (in a pool), read once, without its
+// word starts (wordStarts is SignatureTable::kWordStartsUnknown): they cost
+// as much as the rest, and the scan needs them only for the keywords that
+// get past the groups, so SignatureTable works them out when first asked.
+KeywordSignature pooledKeywordGroups(const char16_t* lowerKeyword);
 
 // The part of signatureMayMatch that needs only the groups word of the
 // keyword.
@@ -56,6 +59,10 @@ inline bool signatureMayMatch(const KeywordSignature& keyword, const KeywordSign
 // that a scan reads only the groups of the keywords it passes over.
 class SignatureTable {
  public:
+  // The word starts of a keyword not worked out yet. A keyword of 64 units
+  // or more whose every unit starts a word has this mask too, and has it
+  // worked out again at each request.
+  static constexpr std::uint64_t kWordStartsUnknown = ~std::uint64_t{0};
   std::size_t size() const { return groups_.size(); }
   // The memory the table takes.
   std::size_t bytes() const { return size() * 3 * sizeof(std::uint64_t); }
@@ -70,7 +77,12 @@ class SignatureTable {
 
   const std::uint64_t* groups() const { return groups_.data(); }
   std::uint64_t repeats(std::size_t i) const { return repeats_[i]; }
-  std::uint64_t wordStarts(std::size_t i) const { return wordStarts_[i]; }
+  // The word starts of keyword i when known, else kWordStartsUnknown.
+  std::uint64_t knownWordStarts(std::size_t i) const { return wordStarts_[i]; }
+  // Works out and keeps the word starts of keyword i, whose units are given.
+  // The threads of a scan may ask at once, each for keywords of its own
+  // part.
+  std::uint64_t workOutWordStarts(std::size_t i, const char16_t* lowerKeyword) const;
 
  private:
   // An allocator whose resize() leaves the new words uninitialised.
@@ -96,7 +108,8 @@ class SignatureTable {
 
   Words groups_;
   Words repeats_;
-  Words wordStarts_;
+  // A cache, filled by the scans.
+  mutable Words wordStarts_;
 };
 
 #endif

@@ -99,6 +99,12 @@ struct PartThreads::Job {
 
 PartThreads::PartThreads(ThreadUse use) : use_(use) {}
 
+std::size_t PartThreads::partsFor(std::uint32_t count, const ThreadUse& use) {
+  constexpr std::size_t kPartsPerThread = 4;
+  const std::size_t threads = partCount(count, use);
+  return threads == 1 ? 1 : threads * kPartsPerThread;
+}
+
 PartThreads::~PartThreads() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

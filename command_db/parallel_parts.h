@@ -54,7 +54,13 @@ class PartThreads {
   PartThreads& operator=(const PartThreads&) = delete;
 
   const ThreadUse& use() const { return use_; }
-  std::size_t partCount(std::uint32_t count) const { return ::partCount(count, use_); }
+
+  // The parts to give run() for count items: four for each thread that
+  // partCount(count, use) allows, so that the threads that wake first take
+  // on the share of those that wake late (after a load they have waited
+  // long), or one.
+  static std::size_t partsFor(std::uint32_t count, const ThreadUse& use);
+  std::size_t partsFor(std::uint32_t count) const { return partsFor(count, use_); }
 
   // Starts the threads now, without waiting for them: the caller goes on
   // while the first thread starts the others.

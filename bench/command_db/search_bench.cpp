@@ -148,7 +148,8 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
   // The launcher's search outlives the loads (the database is loaded again
   // after the keyword manager closes); its threads are started at the first
   // load and then wait.
-  KeywordSearch search;
+  const ThreadUse threads = threadsOf(state);
+  KeywordSearch search(threads);
   for (auto _ : state) {
     {
       CommandDatabase db;
@@ -163,7 +164,7 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
       CommandDatabase db;
       tansy::MemoryInputStream in(data.file);
       readDatabaseFile(in, db);
-      KeywordSearch fresh;
+      KeywordSearch fresh(threads);
       fresh.prepare(db);
       const auto start = Clock::now();
       benchmark::DoNotOptimize(fresh.search(db, u"ee", 10).data());
@@ -203,9 +204,11 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
   state.counters["index_per_database"] = static_cast<double>(index) / static_cast<double>(tables);
 }
 BENCHMARK(BM_FirstSearchAfterLoad)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("commands")
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->ArgNames({"commands", "threads"})
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 

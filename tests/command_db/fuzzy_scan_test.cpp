@@ -114,13 +114,31 @@ TEST(KeywordSignature, NeverRejectsAKeywordThatHoldsTheText) {
         tansy::toLowerCopy(randomText(random, round % 50 == 0 ? 300 : 10));
     const std::u16string text = tansy::toLowerCopy(randomText(random, round % 50 == 0 ? 280 : 3));
     const KeywordSignature k = keywordSignature(keyword);
-    EXPECT_EQ(pooledKeywordSignature(keyword.c_str()).groups, k.groups);
+    const KeywordSignature pooled = pooledKeywordGroups(keyword.c_str());
+    ASSERT_EQ(pooled.groups, k.groups) << narrow(keyword);
+    ASSERT_EQ(pooled.repeats, k.repeats) << narrow(keyword);
+    ASSERT_EQ(pooled.wordStarts, SignatureTable::kWordStartsUnknown) << narrow(keyword);
+    // What the table works out later is what the whole signature holds.
+    SignatureTable table;
+    table.resize(1);
+    table.set(0, pooled);
+    ASSERT_EQ(table.workOutWordStarts(0, keyword.c_str()), k.wordStarts) << narrow(keyword);
+    ASSERT_EQ(table.knownWordStarts(0), k.wordStarts) << narrow(keyword);
     if (!isSubsequence(text, keyword)) continue;
     ++held;
     ASSERT_TRUE(signatureMayMatch(k, keywordSignature(text)))
         << narrow(keyword) << " / " << narrow(text);
   }
   EXPECT_GT(held, 1000);
+  // Every unit of this keyword starts a word: its mask is the one that says
+  // "not worked out yet", so it is worked out at each request, and right.
+  std::u16string alternating;
+  for (int i = 0; i < 40; ++i) alternating += u"a1";
+  SignatureTable table;
+  table.resize(1);
+  table.set(0, pooledKeywordGroups(alternating.c_str()));
+  EXPECT_EQ(table.workOutWordStarts(0, alternating.c_str()), ~std::uint64_t{0});
+  EXPECT_EQ(keywordSignature(alternating).wordStarts, ~std::uint64_t{0});
   // What the signature is for: a doubled letter the keyword has once.
   EXPECT_FALSE(signatureMayMatch(keywordSignature(u"teams"), keywordSignature(u"ee")));
   EXPECT_TRUE(signatureMayMatch(keywordSignature(u"explorer"), keywordSignature(u"ee")));
