@@ -162,10 +162,9 @@ struct KeywordSearch::FuzzyScan {
     for (std::uint32_t i = begin; i < end; ++i) {
       if (!groupsMayMatch(groups[i], wanted.groups)) continue;
       if ((wanted.repeats & ~signatures.repeats(i)) != 0) continue;
-      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
       std::uint64_t wordStarts = signatures.knownWordStarts(i);
       if (wordStarts == SignatureTable::kWordStartsUnknown)
-        wordStarts = signatures.workOutWordStarts(i, units);
+        wordStarts = signatures.workOutWordStarts(i, pool.pointer(records[i].lowerKeyword));
       if (part.best.size() == room) {
         const std::uint32_t starts = bitCount(wordStarts);
         const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
@@ -175,6 +174,7 @@ struct KeywordSearch::FuzzyScan {
       if (skip != included.end() && *skip == i) continue;
 
       const auto length = static_cast<std::uint32_t>(groups[i] >> 56);
+      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
       Candidate candidate{FuzzyKeys(), i};
       if (length <= kWordStartMaskLength) {
         if (!part.matcher.evaluate(std::u16string_view(units, length), lowered, wordStarts,
