@@ -1,8 +1,6 @@
 #include "keyword_manager/core/health_check_worker.h"
 
-#include <algorithm>
 #include <atomic>
-#include <limits>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -107,13 +105,5 @@ bool HealthCheckWorker::stop(std::chrono::milliseconds limit) {
     std::lock_guard<std::mutex> lock(channel_->mutex);
     channel_->closed = true;
   }
-  const auto milliseconds = static_cast<std::uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
-      limit.count(), 0, std::numeric_limits<std::uint32_t>::max() - 1));
-  const bool ended = channel_->finished.waitFor(milliseconds);
-  if (ended) {
-    thread_.join();
-  } else {
-    thread_.detach();
-  }
-  return ended;
+  return tansy::endThread(thread_, channel_->finished, limit);
 }

@@ -267,13 +267,5 @@ bool ListingWorker::stop(std::chrono::milliseconds limit) {
   const std::vector<unsigned char> record = controlRequest(RequestKind::stop);
   channel_->requests.push(record.data(), record.size());
   channel_->wake.signal();
-  const auto milliseconds = static_cast<std::uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
-      limit.count(), 0, std::numeric_limits<std::uint32_t>::max() - 1));
-  const bool ended = channel_->finished.waitFor(milliseconds);
-  if (ended) {
-    thread_.join();
-  } else {
-    thread_.detach();
-  }
-  return ended;
+  return tansy::endThread(thread_, channel_->finished, limit);
 }
