@@ -26,6 +26,7 @@
 #include "keyword_manager/manager_window.h"
 #include "keyword_manager/resources/resource.h"
 #include "keyword_manager/thread_shortcut_reader.h"
+#include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/shell/shell_link.h"
@@ -266,12 +267,7 @@ class HealthCheckDialogTest : public ::testing::Test {
   void pressDeleteOn(int row) {
     winui::list_view::clearSelection(list);
     winui::list_view::select(list, static_cast<std::size_t>(row), true);
-    MSG msg{};
-    msg.hwnd = list;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = VK_DELETE;
-    msg.lParam = 1;
-    loop.dispatch(msg);
+    test_support::pressKey(loop, list, VK_DELETE);
   }
 
   test_support::TempDir dir;

@@ -28,6 +28,7 @@
 #include "utility/exception.h"
 #include "utility/shell/shell_link.h"
 #include "utility/text/char_class.h"
+#include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -153,15 +154,7 @@ class ManagerWindowTest : public ::testing::Test {
   }
 
   void command(WORD id) { SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-  // A key-down as the loop hands it over: filters first, then dispatch.
-  void pressKey(HWND target, WPARAM key) {
-    MSG msg{};
-    msg.hwnd = target;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    msg.lParam = 1;
-    loop.dispatch(msg);
-  }
+  void pressKey(HWND target, WPARAM key) { test_support::pressKey(loop, target, key); }
   void selectRow(int row) {
     winui::list_view::clearSelection(list);
     winui::list_view::select(list, static_cast<std::size_t>(row), true);

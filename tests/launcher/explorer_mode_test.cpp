@@ -15,6 +15,7 @@
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"
 #include "tests/launcher/null_backend.h"
+#include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
@@ -58,21 +59,6 @@ DWORD g_deadline = 0;
 void CALLBACK checkDone(HWND, UINT, UINT_PTR, DWORD now) {
   if (g_done() || now > g_deadline) PostQuitMessage(0);
 }
-
-class HeldModifiers {
- public:
-  explicit HeldModifiers(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    for (int key : keys) state[key] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldModifiers() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256];
-};
 
 class ExplorerModeTest : public ::testing::Test {
  protected:
@@ -119,13 +105,8 @@ class ExplorerModeTest : public ::testing::Test {
   }
   void setText(const std::u16string& text) { SetWindowTextW(window->edit(), winui::wide(text)); }
   void pressKey(WPARAM key, std::initializer_list<int> modifiers = {}) {
-    HeldModifiers held(modifiers);
-    MSG msg{};
-    msg.hwnd = window->edit();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    msg.lParam = 1;
-    loop.dispatch(msg);
+    test_support::HeldKeys held(modifiers);
+    test_support::pressKey(loop, window->edit(), key);
   }
   std::vector<std::u16string> rows() const {
     std::vector<std::u16string> texts;

@@ -13,6 +13,7 @@
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"
 #include "tests/launcher/null_backend.h"
+#include "tests/support/key_input.h"
 #include "winui/text.h"
 
 namespace {
@@ -115,15 +116,7 @@ class LauncherWindowTest : public ::testing::Test {
 
   void type(const char16_t* text) { SetWindowTextW(window->edit(), reinterpret_cast<const wchar_t*>(text)); }
 
-  // A key-down as the loop hands it over: filter first, then dispatch.
-  void pressKey(HWND target, WPARAM key) {
-    MSG msg{};
-    msg.hwnd = target;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    msg.lParam = 1;
-    loop.dispatch(msg);
-  }
+  void pressKey(HWND target, WPARAM key) { test_support::pressKey(loop, target, key); }
 
   int windowHeight() const {
     RECT rect{};
@@ -279,23 +272,6 @@ TEST_F(LauncherWindowTest, AMatchedBindingConsumesItsKeyOnce) {
   EXPECT_EQ(backend->opened[0].verb, u"");
 }
 
-// With the modifier keys the test asks for held down in the thread's key
-// state, as GetKeyState sees them.
-class HeldModifiers {
- public:
-  explicit HeldModifiers(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    for (int key : keys) state[key] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldModifiers() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256];
-};
-
 // Built-in bindings whose operations cannot run here still consume their
 // key, and say why in the caption: Ctrl+Enter must not reach the dialog
 // manager (which would take it for IDOK and run the row), Tab must not move
@@ -317,7 +293,7 @@ TEST_F(LauncherWindowTest, BuiltInKeysOfOperationsThatCannotRunShowTheirCaptionE
     type(u"no");
     SetFocus(window->edit());
     {
-      HeldModifiers held(c.modifiers);
+      test_support::HeldKeys held(c.modifiers);
       pressKey(window->edit(), c.key);
     }
     EXPECT_TRUE(backend->runs.empty());

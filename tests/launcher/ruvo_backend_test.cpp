@@ -19,6 +19,7 @@
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"
 #include "launcher/ruvo_backend.h"
+#include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/utf16_bytes.h"
 #include "utility/file/file_entry.h"
@@ -464,22 +465,6 @@ TEST_F(RuvoBackendTest, TheSettingsSheetsOkTakesEffectAtOnce) {
   pumpMessages(loop);
 }
 
-// With the keys the test asks for held down in the thread's key state.
-class HeldKeys {
- public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    for (int key : keys) state[key] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256];
-};
-
 // A mistaken run taught the launcher to put a command first for a text;
 // Shift+Delete on that row unlearns it, saved as after a run, and only it.
 TEST_F(RuvoBackendTest, ShiftDeleteForgetsTheLearnedChoiceOfTheRow) {
@@ -487,12 +472,8 @@ TEST_F(RuvoBackendTest, ShiftDeleteForgetsTheLearnedChoiceOfTheRow) {
   open(false);
   backend->setting().autoSave_Enable_ExecuteCommand = true;
   const auto shiftDelete = [this] {
-    HeldKeys held({VK_SHIFT});
-    MSG msg{};
-    msg.hwnd = window->edit();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = VK_DELETE;
-    loop.dispatch(msg);
+    test_support::HeldKeys held({VK_SHIFT});
+    test_support::pressKey(loop, window->edit(), VK_DELETE);
   };
   // "notes" run from "no" and from "not": it ranks first for both.
   for (const char16_t* text : {u"no", u"not"}) {
