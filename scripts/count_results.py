@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Counts the test cases of one build folder: prints "passed failed".
+"""Counts the test cases of one build folder: prints "passed failed skipped".
 
 With --failures it prints instead each failed case and the start of its
 message, so that a log of a run far away says what broke.
@@ -16,7 +16,7 @@ import xml.etree.ElementTree as ET
 build = sys.argv[1]
 show_failures = "--failures" in sys.argv[2:]
 results = os.path.join(build, "test-results")
-passed = failed = 0
+passed = failed = skipped = 0
 seen = set()
 for name in sorted(os.listdir(results)) if os.path.isdir(results) else []:
     if not name.endswith(".xml"):
@@ -29,6 +29,7 @@ for name in sorted(os.listdir(results)) if os.path.isdir(results) else []:
         continue
     for case in root.iter("testcase"):
         if case.get("result", "completed") == "skipped" or case.get("status") == "notrun":
+            skipped += 1
             continue
         problem = case.find("failure")
         if problem is None:
@@ -52,4 +53,4 @@ if os.path.exists(log):
             if m and "Passed" not in m.group(2) and m.group(1) not in seen:
                 failed += 1
 if not show_failures:
-    print(passed, failed)
+    print(passed, failed, skipped)
