@@ -21,8 +21,8 @@ if(TANSY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# ThreadSanitizer, for the code that two threads share (the explorer's
-# folder reader and its rings); scripts/test builds only those tests.
+# ThreadSanitizer, for the code that two threads share; scripts/test builds
+# and runs only the test programs declared THREADED (target threaded_tests).
 option(TANSY_TSAN "Build with ThreadSanitizer" OFF)
 if(TANSY_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -84,15 +84,32 @@ else()
 endif()
 set(TANSY_TEST_RESULTS_ARG "${TANSY_WINE_DRIVE}${TANSY_TEST_RESULTS}")
 
-# tansy_add_test(name SOURCES a.cpp ... LIBS lib ...)
+# tansy_add_test(name [THREADED] SOURCES a.cpp ... LIBS lib ...)
 # One test program, registered as one CTest test; the per-case results go to
-# test-results/<name>.xml, which scripts/test counts.
+# test-results/<name>.xml, which scripts/test counts. THREADED marks a program
+# that exercises code two threads share: it gets the CTest label "threads"
+# and belongs to the target threaded_tests, which is what the
+# ThreadSanitizer build builds and runs.
+set_property(GLOBAL PROPERTY TANSY_THREADED_TESTS "")
 function(tansy_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${TANSY_TEST_RESULTS_ARG}/${name}.xml)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(T_THREADED)
+    set_tests_properties(${name} PROPERTIES LABELS threads)
+    set_property(GLOBAL APPEND PROPERTY TANSY_THREADED_TESTS ${name})
+  endif()
+endfunction()
+
+# Called once after every test is declared.
+function(tansy_add_threaded_tests_target)
+  get_property(names GLOBAL PROPERTY TANSY_THREADED_TESTS)
+  add_custom_target(threaded_tests)
+  if(names)
+    add_dependencies(threaded_tests ${names})
+  endif()
 endfunction()
 
 # tansy_add_fuzzer(name SOURCES a.cpp ... LIBS lib ... [MAX_LEN bytes])
