@@ -1,9 +1,7 @@
 #include "filters/command_lookup.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "utility/text/char_class.h"
 
 namespace {
 
@@ -69,34 +67,22 @@ void CommandLookup::buildTable() {
 CommandLookup::CommandLookup(const std::vector<Command>& commands, MatchRule rule)
     : commands_(commands), rule_(rule) {}
 
-// Usages as the filters write them follow their commands. A usage of the
-// command found last is known at once (the first command that matches one
-// description matches no other first); the search for a later one starts
-// there and gallops forward through the sorted list: a few comparisons
-// however many commands lie between. A usage before that point (a list in
-// another order) goes to the table. before(c) tells whether command c orders
-// before everything that matches; the first command at or after that point
-// matches or none does. The hash is only worked out for the table.
-template <class Hash, class Before, class Matches>
-std::uint32_t CommandLookup::find(Hash hashLater, Before before, Matches matches) {
+// Usages as the filters write them follow their commands: most name the
+// command found last or the one after it, which is known at once (matching
+// commands stand together in the sorted list, so when the last one found
+// does not match and the next one does, the next one is the first). Any
+// other usage goes to the table: one hash of the description and a probe or
+// two, however far away its command lies. A search through the sorted list
+// instead (galloping from the last one found) costs some forty comparisons
+// of four strings each, read from all over a list of hundreds of megabytes,
+// for every usage of a list whose usages come in no order, as most do once a
+// user has run commands for a while. The hash is only worked out for the
+// table, and the table only built once a usage needs it.
+template <class Hash, class Matches>
+std::uint32_t CommandLookup::find(Hash hashLater, Matches matches) {
   const auto count = static_cast<std::uint32_t>(commands_.size());
   if (last_ < count && matches(commands_[last_])) return last_;
-  if (last_ < count && before(commands_[last_])) {
-    std::uint32_t low = last_;  // orders before
-    std::uint32_t step = 1;
-    std::uint32_t high = low + 1;
-    while (high < count && before(commands_[high])) {
-      low = high;
-      step = step < count ? 2 * step : step;
-      high = count - low > step ? low + step : count;
-    }
-    const auto at = static_cast<std::uint32_t>(
-        std::partition_point(commands_.begin() + low + 1, commands_.begin() + high,
-                             [&](const Command& c) { return before(c); }) -
-        commands_.begin());
-    if (at < count && matches(commands_[at])) return last_ = at;
-    return kNone;
-  }
+  if (last_ + 1 < count && matches(commands_[last_ + 1])) return ++last_;
 
   if (slots_.empty()) buildTable();
   const std::uint64_t hash = hashLater();
@@ -110,18 +96,9 @@ std::uint32_t CommandLookup::find(Hash hashLater, Before before, Matches matches
 
 std::uint32_t CommandLookup::find(const Command& description) {
   if (rule_ == MatchRule::Keyword) return findKeyword(description.keyword);
-  return find([&] { return hashOf(description); },
-              [&](const Command& c) { return commandLess(c, description); },
-              [&](const Command& c) { return c == description; });
+  return find([&] { return hashOf(description); }, [&](const Command& c) { return c == description; });
 }
 
-// The order of the list by keyword alone: commands of one keyword stand
-// together in it.
 std::uint32_t CommandLookup::findKeyword(std::u16string_view keyword) {
-  return find([&] { return hashUnits(keyword, 1); },
-              [&](const Command& c) {
-                if (const int n = tansy::compareNoCase(c.keyword, keyword)) return n < 0;
-                return std::u16string_view(c.keyword) < keyword;
-              },
-              [&](const Command& c) { return c.keyword == keyword; });
+  return find([&] { return hashUnits(keyword, 1); }, [&](const Command& c) { return c.keyword == keyword; });
 }

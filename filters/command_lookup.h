@@ -1,10 +1,10 @@
 // Finding, for a usage that a format reader found, the first command of the
 // sorted list that it names: by keyword (ver 0.1) or by all four fields
 // (XML ver 0.2). Usages as the filters write them come in the order of their
-// commands, so each lookup searches forward from where the last one ended;
-// only a usage that comes out of order makes the lookup hash the list, so
-// that a million usages in any order still cost a million lookups, not a
-// million binary searches through the strings.
+// commands, so a usage of the command found last or of the next one is
+// known at once; any other makes the lookup hash the list, so that a million
+// usages in any order still cost a million lookups, not a million searches
+// through the strings.
 #ifndef RUVO_FILTERS_COMMAND_LOOKUP_H
 #define RUVO_FILTERS_COMMAND_LOOKUP_H
 
@@ -38,8 +38,8 @@ class CommandLookup {
   std::uint64_t hashOf(const Command& command) const;
   bool matches(const Command& command, const Command& description) const;
   void buildTable();
-  template <class Hash, class Before, class Matches>
-  std::uint32_t find(Hash hashLater, Before before, Matches matches);
+  template <class Hash, class Matches>
+  std::uint32_t find(Hash hashLater, Matches matches);
 
   const std::vector<Command>& commands_;
   MatchRule rule_;

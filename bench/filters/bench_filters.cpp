@@ -1,5 +1,11 @@
 // Every conversion of Lintel over a database of 100 000 commands with
-// 100 000 usages and of 1 000 000 with 1 000 000: the time of a conversion
+// 100 000 usages and of 1 000 000 with 1 000 000, each on two lists: the
+// sample list (shape 0: unique keywords, usages in the order of their
+// commands, the best case of every algorithm) and a list shaped like users'
+// lists (shape 1, bench/support/real_shaped_database.h: no order, shared
+// keywords, copies, skewed usages in no order), whose XML, ver 0.1 and
+// keyword files are written from the unordered list as another program
+// would leave them. The time of a conversion
 // (median of the iterations, with their spread) beside a plain scan of the
 // same source measured in the same iterations, and the peak of heap memory
 // the conversion takes beside its source and its output, against the larger
@@ -22,12 +28,16 @@
 #include <vector>
 
 #include "bench/support/heap_peak.h"
+#include "bench/support/real_shaped_database.h"
 #include "bench/support/sample_database.h"
 #include "bench/support/timing.h"
 #include "filters/binary_format.h"
 #include "filters/callback_streams.h"
+#include "filters/cmd_db_format.h"
 #include "filters/filter_database.h"
 #include "filters/filter_interfaces.h"
+#include "filters/keyword_file_format.h"
+#include "filters/xml_exchange_format.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -82,21 +92,33 @@ struct Sources {
   std::string binary, xml, kws, cmdDb;
 };
 
-const Sources& sources(int size) {
-  static std::map<int, std::unique_ptr<Sources>> cache;
-  auto& s = cache[size];
+template <class Write>
+std::string written(const FilterDatabase& db, Write write) {
+  tansy::MemoryOutputStream out;
+  write(db, out);
+  return out.bytes();
+}
+
+const Sources& sources(int size, int shape) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Sources>> cache;
+  auto& s = cache[{size, shape}];
   if (!s) {
     s = std::make_unique<Sources>();
-    {
-      FilterDatabase db = sampleDatabase(size, size);
-      // The filters' own writer, so the file is what interface 0 would write.
-      tansy::MemoryOutputStream out;
-      writeBinaryDatabase(std::move(db), out);
-      s->binary = out.bytes();
+    FilterDatabase db = shape == 0 ? sampleDatabase(size, size) : realShapedDatabase(size, size);
+    if (shape == 1) {
+      s->xml = written(db, writeXmlExchangeFile);
+      s->kws = written(db, writeKeywordFile);
+      s->cmdDb = written(db, writeCmdDbFile);
     }
-    s->xml = convertKeeping(2, s->binary);
-    s->kws = convertKeeping(5, s->binary);
-    s->cmdDb = convertKeeping(1, s->binary);
+    // The filters' own writer, so the file is what interface 0 would write.
+    tansy::MemoryOutputStream out;
+    writeBinaryDatabase(std::move(db), out);
+    s->binary = out.bytes();
+    if (shape == 0) {
+      s->xml = convertKeeping(2, s->binary);
+      s->kws = convertKeeping(5, s->binary);
+      s->cmdDb = convertKeeping(1, s->binary);
+    }
   }
   return *s;
 }
@@ -112,7 +134,8 @@ const std::string& sourceFor(int index, const Sources& s) {
 
 // Each iteration runs the plain scan and the conversion once.
 void runBench(benchmark::State& state, int index) {
-  const std::string& source = sourceFor(index, sources(static_cast<int>(state.range(0))));
+  const std::string& source =
+      sourceFor(index, sources(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   std::vector<double> times, plain;
   std::size_t outBytes = 0;
   std::size_t peak = 0;
@@ -149,7 +172,8 @@ void BM_Tolerant_Binary_To_Binary(benchmark::State& s) { runBench(s, 3); }
 // The parts of the 1.0 to 1.0 conversion: what the database itself holds
 // once read, and the peak of the reading and of the writing alone.
 void BM_Tolerant_Parts(benchmark::State& state) {
-  const std::string& source = sources(static_cast<int>(state.range(0))).binary;
+  const std::string& source =
+      sources(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).binary;
   std::size_t held = 0, readPeak = 0, writePeak = 0;
   std::vector<double> readMs, writeMs;
   for (auto _ : state) {
@@ -176,9 +200,8 @@ void BM_Tolerant_Parts(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(100000)
-      ->Arg(1000000)
-      ->ArgName("commands_and_usages")
+  b->ArgsProduct({{100000, 1000000}, {0, 1}})
+      ->ArgNames({"commands_and_usages", "shape"})
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
 }

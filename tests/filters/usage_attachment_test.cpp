@@ -50,8 +50,18 @@ std::u16string pick(std::mt19937& random, std::initializer_list<const char16_t*>
   return *(choices.begin() + random() % choices.size());
 }
 
-Command randomCommand(std::mt19937& random) {
+// With fewKeywords, hundreds of commands share each lowered keyword, as the
+// common words of a real list do, and their paths share long beginnings.
+Command randomCommand(std::mt19937& random, bool fewKeywords = false) {
   Command c;
+  if (fewKeywords) {
+    c.keyword = pick(random, {u"a", u"A", u"Ω", u"ω", u"ab"});
+    c.path = pick(random, {u"C:/Program Files/Vendor/", u"C:/Program Files/Vendor/b", u""}) +
+             pick(random, {u"", u"x", u"X", u"x/y"});
+    c.args = pick(random, {u"", u"", u"-q", u"-q "});
+    c.comment = pick(random, {u"", u"", u"note"});
+    return c;
+  }
   for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
     c.keyword += pick(
         random, {u"a", u"A", u"b", u"B", u"Ω", u"ω", u"Ａ", u"ａ", u"メモ", u"_", u"1", u"ab"});
@@ -103,8 +113,9 @@ TEST(UsageAttachment, BuildDatabaseFollowsThePlainRulesInEveryInputOrder) {
   for (int round = 0; round < 60; ++round) {
     const MatchRule rule = round % 2 ? MatchRule::AllFields : MatchRule::Keyword;
     std::vector<Command> commands;
-    for (int i = 0, n = 1 + static_cast<int>(random() % 300); i < n; ++i)
-      commands.push_back(randomCommand(random));
+    const bool fewKeywords = round % 5 == 4;
+    for (int i = 0, n = 1 + static_cast<int>(random() % (fewKeywords ? 2000 : 300)); i < n; ++i)
+      commands.push_back(randomCommand(random, fewKeywords));
     std::vector<PendingHistoryEntry> usages = randomUsages(random, commands, random() % 400, rule);
     if (round % 3 != 0) orderLikeAFile(usages, random, round % 3 == 2);
     if (round % 4 == 0)
