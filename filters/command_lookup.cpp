@@ -27,31 +27,42 @@ std::uint64_t hashUnits(std::u16string_view s, std::uint64_t hash) {
 
 }  // namespace
 
-std::uint64_t CommandLookup::hashOf(const Command& c) const {
-  std::uint64_t hash = hashUnits(c.keyword, 1);
+namespace {
+
+CommandLookup::Description describe(const Command& c) {
+  return CommandLookup::Description{c.keyword, c.path, c.args, c.comment};
+}
+
+}  // namespace
+
+std::uint64_t CommandLookup::hashOf(const Description& d) const {
+  std::uint64_t hash = hashUnits(d.keyword, 1);
   if (rule_ == MatchRule::AllFields) {
-    hash = hashUnits(c.path, hash);
-    hash = hashUnits(c.args, hash);
-    hash = hashUnits(c.comment, hash);
+    hash = hashUnits(d.path, hash);
+    hash = hashUnits(d.args, hash);
+    hash = hashUnits(d.comment, hash);
   }
   return hash;
 }
 
-bool CommandLookup::matches(const Command& command, const Command& description) const {
-  return rule_ == MatchRule::Keyword ? command.keyword == description.keyword
-                                     : command == description;
+bool CommandLookup::matches(const Command& command, const Description& d) const {
+  if (std::u16string_view(command.keyword) != d.keyword) return false;
+  return rule_ == MatchRule::Keyword ||
+         (std::u16string_view(command.path) == d.path && std::u16string_view(command.args) == d.args &&
+          std::u16string_view(command.comment) == d.comment);
 }
 
 // The table is kept at most half full; each key holds its first command
 // only, the list being filled in order.
-void CommandLookup::buildTable() {
+void CommandLookup::prepareTable() {
+  if (!slots_.empty()) return;
   std::size_t size = 16;
   while (size < 2 * commands_.size()) size *= 2;
   slots_.assign(size, Slot{0, kNone});
   mask_ = size - 1;
   for (std::size_t i = 0; i < commands_.size(); ++i) {
-    const Command& c = commands_[i];
-    const std::uint64_t hash = hashOf(c);
+    const Description d = describe(commands_[i]);
+    const std::uint64_t hash = hashOf(d);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = static_cast<std::size_t>(hash) & mask_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
@@ -59,7 +70,7 @@ void CommandLookup::buildTable() {
         slot = Slot{tag, static_cast<std::uint32_t>(i)};
         break;
       }
-      if (slot.hash == tag && matches(commands_[slot.command], c)) break;
+      if (slot.hash == tag && matches(commands_[slot.command], d)) break;
     }
   }
 }
@@ -78,27 +89,37 @@ CommandLookup::CommandLookup(const std::vector<Command>& commands, MatchRule rul
 // for every usage of a list whose usages come in no order, as most do once a
 // user has run commands for a while. The hash is only worked out for the
 // table, and the table only built once a usage needs it.
-template <class Hash, class Matches>
-std::uint32_t CommandLookup::find(Hash hashLater, Matches matches) {
+std::uint32_t CommandLookup::findNearLast(const Description& d) {
   const auto count = static_cast<std::uint32_t>(commands_.size());
-  if (last_ < count && matches(commands_[last_])) return last_;
-  if (last_ + 1 < count && matches(commands_[last_ + 1])) return ++last_;
+  if (last_ < count && matches(commands_[last_], d)) return last_;
+  if (last_ + 1 < count && matches(commands_[last_ + 1], d)) return ++last_;
+  return kNone;
+}
 
-  if (slots_.empty()) buildTable();
-  const std::uint64_t hash = hashLater();
+std::uint32_t CommandLookup::findInTable(const Description& d) const {
+  const std::uint64_t hash = hashOf(d);
   const auto tag = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t at = static_cast<std::size_t>(hash) & mask_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
     if (slot.command == kNone) return kNone;
-    if (slot.hash == tag && matches(commands_[slot.command])) return last_ = slot.command;
+    if (slot.hash == tag && matches(commands_[slot.command], d)) return slot.command;
   }
+}
+
+std::uint32_t CommandLookup::find(const Description& d) {
+  const std::uint32_t near = findNearLast(d);
+  if (near != kNone) return near;
+  prepareTable();
+  const std::uint32_t found = findInTable(d);
+  if (found != kNone) last_ = found;
+  return found;
 }
 
 std::uint32_t CommandLookup::find(const Command& description) {
   if (rule_ == MatchRule::Keyword) return findKeyword(description.keyword);
-  return find([&] { return hashOf(description); }, [&](const Command& c) { return c == description; });
+  return find(describe(description));
 }
 
 std::uint32_t CommandLookup::findKeyword(std::u16string_view keyword) {
-  return find([&] { return hashUnits(keyword, 1); }, [&](const Command& c) { return c.keyword == keyword; });
+  return find(Description{keyword, {}, {}, {}});
 }

@@ -2,9 +2,9 @@
 // sorted list that it names: by keyword (ver 0.1) or by all four fields
 // (XML ver 0.2). Usages as the filters write them come in the order of their
 // commands, so a usage of the command found last or of the next one is
-// known at once; any other makes the lookup hash the list, so that a million
-// usages in any order still cost a million lookups, not a million searches
-// through the strings.
+// known at once; any other goes to a hash table of the list, so that a
+// million usages in any order still cost a million lookups, not a million
+// searches through the strings.
 #ifndef RUVO_FILTERS_COMMAND_LOOKUP_H
 #define RUVO_FILTERS_COMMAND_LOOKUP_H
 
@@ -20,6 +20,12 @@ class CommandLookup {
  public:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
+  // What a usage names its command by; the keyword rule reads the keyword
+  // alone.
+  struct Description {
+    std::u16string_view keyword, path, args, comment;
+  };
+
   // The commands must outlive the lookup and stay unchanged.
   CommandLookup(const std::vector<Command>& commands, MatchRule rule);
 
@@ -28,6 +34,16 @@ class CommandLookup {
   std::uint32_t find(const Command& description);
   // The same for the keyword rule, by the keyword alone.
   std::uint32_t findKeyword(std::u16string_view keyword);
+  std::uint32_t find(const Description& description);
+
+  // The lookup of the command found last and of the next one alone: kNone
+  // when the description names neither (it may still name another).
+  std::uint32_t findNearLast(const Description& description);
+
+  // Builds the table now, if no lookup has; after it, findInTable may be
+  // called from several threads at once (and nothing else meanwhile).
+  void prepareTable();
+  std::uint32_t findInTable(const Description& description) const;
 
  private:
   struct Slot {
@@ -35,11 +51,8 @@ class CommandLookup {
     std::uint32_t command;  // kNone: empty
   };
 
-  std::uint64_t hashOf(const Command& command) const;
-  bool matches(const Command& command, const Command& description) const;
-  void buildTable();
-  template <class Hash, class Matches>
-  std::uint32_t find(Hash hashLater, Matches matches);
+  std::uint64_t hashOf(const Description& description) const;
+  bool matches(const Command& command, const Description& description) const;
 
   const std::vector<Command>& commands_;
   MatchRule rule_;

@@ -104,11 +104,25 @@ class UsageAttacher {
   void finish();
 
  private:
+  struct Batch;
+
+  void attach(std::u16string_view text, tansy::TimeStamp time, std::u16string_view keyword,
+              std::u16string_view path, std::u16string_view args, std::u16string_view comment);
+  void sendBatch();
+  void receiveOldestBatch();
+  void waitForTable();
   void waitAlongside();
 
   FilterDatabase& database_;
   std::unique_ptr<CommandLookup> lookup_;
+  // In the order added; a usage whose command a batch still looks up holds
+  // kPending, one that names no command kNone until finish() drops it.
   std::deque<FilterHistoryEntry> attached_;
+  bool batching_ = false;
+  std::unique_ptr<Batch> batch_;               // being filled
+  std::deque<std::unique_ptr<Batch>> sent_;    // looked up on their threads, oldest first
+  unsigned maxBatchesSent_ = 1;
+  std::thread tableThread_;  // builds the lookup's table before the first batch is sent
   CommandsAlongside alongside_;
   std::exception_ptr alongsideFailure_;  // written by its thread before the join
   std::thread alongsideThread_;

@@ -198,6 +198,51 @@ TEST(UsageAttachment, ExchangeFileReadsAsBuildDatabaseBuildsIt) {
   }
 }
 
+// A list large enough for the usages in no order to be looked up in batches
+// on other threads: the same history as buildDatabase gives, whether the
+// usages come in no order, in the order of a file or as runs of one
+// command; and a reading given up while batches are away leaves no thread
+// behind (the sanitizers watch that).
+TEST(UsageAttachment, UsagesLookedUpOnOtherThreadsAttachAsBuildDatabaseAttaches) {
+  std::mt19937 random(5);
+  for (const MatchRule rule : {MatchRule::AllFields, MatchRule::Keyword}) {
+    for (int order = 0; order < 3; ++order) {
+      std::vector<Command> commands;
+      for (int i = 0; i < 12000; ++i) commands.push_back(randomCommand(random, i % 2 == 0));
+      std::vector<PendingHistoryEntry> usages = randomUsages(random, commands, 30000, rule);
+      if (rule == MatchRule::Keyword) {
+        for (PendingHistoryEntry& u : usages) u.command = Command{u.command.keyword, u"", u"", u""};
+      }
+      if (order == 1) orderLikeAFile(usages, random, true);
+      if (order == 2) {
+        std::stable_sort(usages.begin(), usages.end(), [](const PendingHistoryEntry& a, const PendingHistoryEntry& b) {
+          return a.command.keyword < b.command.keyword;
+        });
+      }
+      FilterDatabase expected;
+      buildDatabase(expected, commands, usages, rule);
+
+      FilterDatabase db;
+      UsageAttacher attacher(db, commands, rule);
+      for (const PendingHistoryEntry& u : usages) {
+        if (rule == MatchRule::Keyword)
+          attacher.addByKeyword(u.text, u.time, u.command.keyword);
+        else
+          attacher.add(u.text, u.time, u.command);
+      }
+      attacher.finish();
+      ASSERT_EQ(db.commands, expected.commands);
+      ASSERT_EQ(db.history.size(), expected.history.size()) << "order " << order;
+      ASSERT_EQ(db.history, expected.history) << "order " << order;
+    }
+  }
+  std::vector<Command> commands;
+  for (int i = 0; i < 9000; ++i) commands.push_back(randomCommand(random));
+  FilterDatabase db;
+  UsageAttacher attacher(db, commands, MatchRule::AllFields);
+  for (int i = 0; i < 20000; ++i) attacher.add(u"t", 1, commands[random() % commands.size()]);
+}
+
 // The work beside the usages sees the sorted commands; its failure comes out
 // of finish(), and a reading that fails while it may run waits for it (the
 // sanitizers would see a thread left reading freed commands). Small lists
