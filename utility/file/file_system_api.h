@@ -73,6 +73,11 @@ bool isDeletablePath(const std::u16string& path);
 // the same file never write the same temporary one.
 std::uint32_t currentProcessId();
 
+// Whether a process with this id runs now. True also when the system does
+// not say (a process of another user that may not be asked): a temporary
+// file is removed only when its process is known to be gone.
+bool processRuns(std::uint32_t id);
+
 }  // namespace file_system
 }  // namespace tansy
 

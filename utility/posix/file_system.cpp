@@ -5,11 +5,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "utility/file/path.h"
@@ -291,6 +293,16 @@ int shellDelete(const std::u16string& source) {
 bool isDeletablePath(const std::u16string& path) { return isDeletablePosixPath(path); }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool processRuns(std::uint32_t id) {
+  // kill reads 0 and negative ids as process groups, so they are not asked:
+  // 0 is the system's own, and no process has an id beyond pid_t.
+  if (id == 0) return true;
+  if (id > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) return false;
+  // Signal 0 only asks: ESRCH means there is no such process, EPERM one
+  // that belongs to another user.
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 
 }  // namespace file_system
 }  // namespace tansy

@@ -124,5 +124,19 @@ bool isDeletablePath(const std::u16string& path) { return isDeletableWindowsPath
 
 std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
 
+bool processRuns(std::uint32_t id) {
+  // 0 is the system's idle process, which OpenProcess refuses as invalid.
+  if (id == 0) return true;
+  // An id that names no process is an invalid parameter; any other refusal
+  // (access denied) means a process is there.
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  // A process that has ended stays openable while anyone holds a handle to
+  // it; its handle is signalled then.
+  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
+
 }  // namespace file_system
 }  // namespace tansy
