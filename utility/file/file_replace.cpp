@@ -103,8 +103,10 @@ void removeStaleTemporaryFiles(const FileEntry& target) {
     if (folder.empty()) return;
     const std::u16string name = namePart(path);
     std::vector<std::u16string> stale;
-    for (const auto listing = target.entryFor(folder)->enumerate(); !listing->atEnd();
-         listing->next()) {
+    const auto listing = target.entryFor(folder)->enumerate();
+    // An entry that cannot list (a test's stand-in) has nothing to clean.
+    if (!listing) return;
+    for (; !listing->atEnd(); listing->next()) {
       const FileEntry& found = listing->current();
       const auto owner = temporaryFileOwner(name, found.name());
       if (owner && found.isFile() && !file_system::processRuns(*owner)) {
