@@ -54,7 +54,8 @@ bool deleteFile(const std::u16string& path);
 // Fails when the target exists; files also move between volumes.
 bool moveEntry(const std::u16string& from, const std::u16string& to);
 // Renames a file onto `to` in one step, replacing a file there, and returns
-// only when the rename has reached the disk.
+// only when the rename has reached the disk. A read-only file there (on
+// POSIX: one without any write permission) is not replaced: error 5.
 bool replaceFile(const std::u16string& from, const std::u16string& to);
 // Fails with error 80 when the target exists.
 bool copyFile(const std::u16string& from, const std::u16string& to);

@@ -255,6 +255,15 @@ bool replaceFile(const std::u16string& from, const std::u16string& to) {
   struct stat status;
   if (lstat(source.c_str(), &status) != 0) return failFromErrno();
   if (S_ISDIR(status.st_mode)) return failWith(error_code::accessDenied);
+  // Windows refuses to replace a read-only file; rename asks only for the
+  // folder's permission and would replace it, also one that the user made
+  // read-only to keep it. A file without any write permission is what
+  // read-only is here.
+  struct stat existing;
+  if (lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return failWith(error_code::accessDenied);
+  }
   if (std::rename(source.c_str(), target.c_str()) != 0) {
     if (errno == EISDIR) return failWith(error_code::accessDenied);
     return failFromErrno();

@@ -295,6 +295,28 @@ TEST(FileReplaceTest, ASaveRemovesTheTemporaryFilesOfEndedProcesses) {
   std::filesystem::current_path(before);
 }
 
+// A file made read-only is kept from being replaced, as Windows keeps it; on
+// POSIX a rename would replace it, since it asks only for the folder's
+// permission (and the super-user passes every permission check).
+TEST(FileReplaceTest, AReadOnlyTargetIsNotReplaced) {
+  namespace fs = std::filesystem;
+  test_support::TempDir dir;
+  const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(fs::path(target), writable, fs::perm_options::remove);
+  std::uint32_t code = 0;
+  try {
+    tansy::replaceFileContent(tansy::PathEntry(target), "new");
+    ADD_FAILURE() << "replaced";
+  } catch (const tansy::WinApiError& e) {
+    code = e.errorCode();
+  }
+  fs::permissions(fs::path(target), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(code, 5u);
+  EXPECT_EQ(test_support::TempDir::readFile(target), "old bytes");
+  EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(target)).exists());
+}
+
 // Whatever else stands under the temporary name is not the save's to delete.
 TEST(FileReplaceTest, AFolderUnderTheTemporaryNameIsLeftAlone) {
   test_support::TempDir dir;
