@@ -92,6 +92,14 @@ bool moveEntry(const std::u16string& from, const std::u16string& to) {
 }
 
 bool replaceFile(const std::u16string& from, const std::u16string& to) {
+  // Windows refuses to rename onto a read-only file; Wine renames onto it,
+  // so the attribute is asked first, and both answer the same.
+  const DWORD attributes = GetFileAttributesW(wide(to));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // One rename. ReplaceFileW would be the other candidate, but under Wine it
   // deletes the old file before the new one is moved in.
   return MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
