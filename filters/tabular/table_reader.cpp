@@ -76,8 +76,8 @@ class TableReader {
     while (readRow(false)) {
       if (columns_ != kColumns) fail(rowLine_, kBadColumnCount);
       // The writer puts the text mark in front of a field that a spreadsheet
-      // would evaluate, and of one that starts with the mark; one mark is
-      // its, the rest is the text.
+      // would evaluate and of one that starts with the mark: the first mark
+      // is the writer's, whatever follows it is the text.
       for (std::u16string& text : texts_) {
         if (!text.empty() && text.front() == u'\'') text.erase(0, 1);
       }
