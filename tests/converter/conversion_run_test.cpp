@@ -319,11 +319,12 @@ TEST_F(ConversionRunTest, AnArgumentThatIsNotUtf8IsAUsageError) {
   s.undecodableArguments = {1};
   EXPECT_EQ(converter::kUsageError,
             converter::runConverter({u"C:/in.kws", u"C:/out\uFFFD.xml"}, s, console));
-  EXPECT_EQ(u"RuvoConvert: 起動時のパラメータが不正です。(引数 \"C:/out\uFFFD.xml\" "
-            u"にUTF-8として正しくないバイトがあります。)\n",
-            firstLine(console.errorText));
-  EXPECT_EQ(disk.files, (std::map<std::u16string, std::string>{{u"C:/in.kws", kKeywordFile},
-                                                             {u"C:/out\uFFFD.xml", "unrelated"}}));
+  EXPECT_EQ(
+      u"RuvoConvert: 起動時のパラメータが不正です。(引数 \"C:/out\uFFFD.xml\" "
+      u"にUTF-8として正しくないバイトがあります。)\n",
+      firstLine(console.errorText));
+  EXPECT_EQ(disk.files, (std::map<std::u16string, std::string>{
+                            {u"C:/in.kws", kKeywordFile}, {u"C:/out\uFFFD.xml", "unrelated"}}));
 }
 
 TEST_F(ConversionRunTest, AUsageErrorNamesTheUnknownFormatAndShowsTheUsage) {

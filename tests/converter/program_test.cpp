@@ -256,7 +256,8 @@ TEST_F(ProgramTest, AReadOnlyOutputFileIsAWriteFailure) {
   namespace fs = std::filesystem;
   write(u"DB.ruvo_bin_10", native);
   const std::u16string out = write(u"out.xml", "kept");
-  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(fs::path(out), writable, fs::perm_options::remove);
   const ChildResult result = run({file(u"DB.ruvo_bin_10"), out});
   fs::permissions(fs::path(out), fs::perms::owner_write, fs::perm_options::add);

@@ -22,8 +22,7 @@ const std::u16string kName = CONVERTER_NAME;
 TEST(ConverterFileNameBytes, AnArgumentThatIsNotUtf8IsRefused) {
   test_support::TempDir dir;
   const std::string folder = test_support::toUtf8(dir.path()) + "/";
-  dir.writeFile(u"DB.ruvo_bin_10",
-                converter_test::nativeBytes(converter_test::sampleList()));
+  dir.writeFile(u"DB.ruvo_bin_10", converter_test::nativeBytes(converter_test::sampleList()));
   const std::u16string unrelated = dir.writeFile(u"out\uFFFD.xml", "unrelated");
   const std::string input = folder + "DB.ruvo_bin_10";
   const struct {
@@ -32,9 +31,11 @@ TEST(ConverterFileNameBytes, AnArgumentThatIsNotUtf8IsRefused) {
     std::u16string shown;
   } cases[] = {
       {"the output", {input, folder + "out\xFE.xml"}, dir.path() + u"/out\uFFFD.xml"},
-      {"the input", {folder + "DB\xFE.ruvo_bin_10", folder + "x.xml"},
+      {"the input",
+       {folder + "DB\xFE.ruvo_bin_10", folder + "x.xml"},
        dir.path() + u"/DB\uFFFD.ruvo_bin_10"},
-      {"a folder of filters", {"--filters", folder + "\xC0\xAF", input, folder + "x.xml"},
+      {"a folder of filters",
+       {"--filters", folder + "\xC0\xAF", input, folder + "x.xml"},
        dir.path() + u"/\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) {

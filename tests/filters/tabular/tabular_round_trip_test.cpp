@@ -17,6 +17,7 @@ using tabular_test::kFromTsv;
 using tabular_test::kToCsv;
 using tabular_test::kToTsv;
 using tabular_test::tableOf;
+using tabular_test::utf8;
 
 namespace {
 
@@ -82,10 +83,10 @@ TEST(TabularRoundTrip, TablesAreStable) {
 
 // No cell of either table starts with what a spreadsheet program evaluates
 // (a formula sign, also full-width or behind blanks it may trim; in CSV a
-// TAB or a line end, which TSV writes as a space): such a field and one that starts with the mark itself go
-// behind the text mark "'", which the reader takes off again, so the round
-// trip stays exact; every other field is written as it is. Each field is
-// checked in every column.
+// TAB or a line end, which TSV writes as a space): such a field and one
+// that starts with the mark itself go behind the text mark "'", which the
+// reader takes off again, so the round trip stays exact; every other field
+// is written as it is. Each field is checked in every column.
 TEST(TabularRoundTrip, FieldsASpreadsheetWouldEvaluateGoBehindTheTextMark) {
   const struct {
     std::u16string field;
@@ -107,11 +108,11 @@ TEST(TabularRoundTrip, FieldsASpreadsheetWouldEvaluateGoBehindTheTextMark) {
       {u"\nx", "\"'\nx\"", " x"},
       {u"  =1", "'  =1", "'  =1"},
       {u" \t-a", "' \t-a", "'  -a"},
-      {u"\uFF1D1", "'\xEF\xBC\x9D" "1", "'\xEF\xBC\x9D" "1"},
-      {u"\uFF0B1", "'\xEF\xBC\x8B" "1", "'\xEF\xBC\x8B" "1"},
-      {u"\uFF0D1", "'\xEF\xBC\x8D" "1", "'\xEF\xBC\x8D" "1"},
-      {u"\uFF20a", "'\xEF\xBC\xA0" "a", "'\xEF\xBC\xA0" "a"},
-      {u"\u3000=1", "'\xE3\x80\x80=1", "'\xE3\x80\x80=1"},
+      {u"\uFF1D1", utf8(u"'\uFF1D1"), utf8(u"'\uFF1D1")},
+      {u"\uFF0B1", utf8(u"'\uFF0B1"), utf8(u"'\uFF0B1")},
+      {u"\uFF0D1", utf8(u"'\uFF0D1"), utf8(u"'\uFF0D1")},
+      {u"\uFF20a", utf8(u"'\uFF20a"), utf8(u"'\uFF20a")},
+      {u"\u3000=1", utf8(u"'\u3000=1"), utf8(u"'\u3000=1")},
       {u"'", "''", "''"},
       {u"''x", "'''x", "'''x"},
       {u"'=1", "''=1", "''=1"},
@@ -125,8 +126,8 @@ TEST(TabularRoundTrip, FieldsASpreadsheetWouldEvaluateGoBehindTheTextMark) {
       {u"/open", "/open", "/open"},
       {u"  ", "\"  \"", "  "},
       {u" 'q'", "\" 'q'\"", " 'q'"},
-      {u"\u30FC", "\xE3\x83\xBC", "\xE3\x83\xBC"},
-      {u"\u22121", "\xE2\x88\x92" "1", "\xE2\x88\x92" "1"},
+      {u"\u30FC", utf8(u"\u30FC"), utf8(u"\u30FC")},
+      {u"\u22121", utf8(u"\u22121"), utf8(u"\u22121")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.field));
@@ -148,8 +149,7 @@ TEST(TabularRoundTrip, FieldsASpreadsheetWouldEvaluateGoBehindTheTextMark) {
 // nothing else: a table written by hand or by a spreadsheet program, which
 // may leave the marks off, reads as it stands.
 TEST(TabularRoundTrip, ReaderTakesOffOneTextMark) {
-  const std::vector<Command> expected = {{u"", u"'", u"=1", u"a'b"},
-                                         {u"k", u"-x", u"' q", u"+1"}};
+  const std::vector<Command> expected = {{u"", u"'", u"=1", u"a'b"}, {u"k", u"-x", u"' q", u"+1"}};
   const std::string csv =
       "\xEF\xBB\xBFkeyword,path,args,comment\r\n"
       "','',\"'=1\",a'b\r\nk,-x,\"'' q\",'+1\r\n";

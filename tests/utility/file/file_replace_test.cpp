@@ -262,18 +262,19 @@ TEST(FileReplaceTest, ASaveRemovesTheTemporaryFilesOfEndedProcesses) {
   for (const std::u16string& folder : {dir.path() + u"/", std::u16string()}) {
     SCOPED_TRACE(test_support::toUtf8(folder));
     const std::u16string target = folder + u"DB.ruvo_bin_10";
-    const std::u16string removed[] = {target + u".tmp-" + gone, target + u".tmp-" + gone.substr(0, 9)};
+    const std::u16string removed[] = {target + u".tmp-" + gone,
+                                      target + u".tmp-" + gone.substr(0, 9)};
     const std::u16string kept[] = {
-        folder + u"other.xml.tmp-" + gone,
-        target + u".tmp-",
-        target + u".tmp-0" + gone,
-        target + u".tmp-+" + gone,
-        target + u".tmp-" + gone + u"x",
-        target + u".tmp-" + gone + u"0",
-        target + u".tmp-4294967296",
-        target + u".tmp" + gone,
-        target + u".bak.tmp-" + gone,
-        folder + u"xDB.ruvo_bin_10.tmp-" + gone,
+        folder + u"other.xml.tmp-" + gone,        // another file's
+        folder + u"xDB.ruvo_bin_10.tmp-" + gone,  // another file's
+        target + u".bak.tmp-" + gone,             // another file's
+        target + u".tmp" + gone,                  // no "-"
+        target + u".tmp-",                        // no id
+        target + u".tmp-0" + gone,                // a leading zero
+        target + u".tmp-+" + gone,                // a sign
+        target + u".tmp-" + gone + u"x",          // more after the id
+        target + u".tmp-" + gone + u"0",          // eleven digits
+        target + u".tmp-4294967296",              // beyond 32 bits
     };
     for (const auto& file : removed) tansy::PathEntry(file).createEmptyFile();
     for (const auto& file : kept) tansy::PathEntry(file).createEmptyFile();
@@ -302,7 +303,8 @@ TEST(FileReplaceTest, AReadOnlyTargetIsNotReplaced) {
   namespace fs = std::filesystem;
   test_support::TempDir dir;
   const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
-  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(fs::path(target), writable, fs::perm_options::remove);
   std::uint32_t code = 0;
   try {

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     // half of it.
     const std::string partial = std::string(argv[2]) + ".partial";
     const std::string id = std::to_string(tansy::file_system::currentProcessId());
-    if (!writeText(partial.c_str(), id.c_str()) || std::rename(partial.c_str(), argv[2]) != 0) return 2;
+    if (!writeText(partial.c_str(), id.c_str()) || std::rename(partial.c_str(), argv[2]) != 0)
+      return 2;
     waitFor(argv[3]);
     return 0;
   }
