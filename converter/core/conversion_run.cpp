@@ -314,6 +314,10 @@ int runConverter(const std::vector<std::u16string>& arguments, const ConverterSe
     };
   }
   try {
+    if (!setup.undecodableArguments.empty()) {
+      throw UsageError(u"引数 " + quoted(arguments.at(setup.undecodableArguments.front())) +
+                       u" にUTF-8として正しくないバイトがあります。");
+    }
     const Arguments parsed = parseArguments(arguments);
     if (parsed.mode == Arguments::Mode::Help)
       return printText(console, setup, helpText(setup.programName));

@@ -13,6 +13,7 @@
 #ifndef RUVO_CONVERTER_CORE_CONVERSION_RUN_H
 #define RUVO_CONVERTER_CORE_CONVERSION_RUN_H
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,12 @@ struct ConverterSetup {
   std::function<std::u16string(const std::u16string&)> absolutePath;
   // The interfaces of the libraries in a folder. Empty: FiltersInitalizer.
   std::function<std::vector<db_filter::RegisteredInterface>(const std::u16string&)> registerFilters;
+  // The places (from 0) of the arguments that the system handed over as
+  // bytes that are not UTF-8 (POSIX); their text in the arguments is only
+  // for the message. No decoding of such a name is the file the user meant,
+  // and a lossy one may name another that exists, so the run refuses them
+  // as a usage error before it reads anything else.
+  std::vector<std::size_t> undecodableArguments;
 };
 
 // The arguments after the program's name. Returns the exit code; nothing

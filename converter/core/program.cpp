@@ -11,7 +11,8 @@
 
 namespace converter {
 
-int runProgram(const std::vector<std::u16string>& arguments, const std::u16string& programName) {
+int runProgram(const std::vector<std::u16string>& arguments, const std::u16string& programName,
+               const std::vector<std::size_t>& undecodable) {
   // The multibyte conversions of the Windows filters depend on the C
   // runtime's locale, as in every program of the system.
   std::setlocale(LC_ALL, "japanese");
@@ -24,6 +25,7 @@ int runProgram(const std::vector<std::u16string>& arguments, const std::u16strin
     SystemConsole console;
     ConverterSetup setup;
     setup.programName = programName;
+    setup.undecodableArguments = undecodable;
     try {
       setup.filterFolder = db_filter::FiltersInitalizer::programFolder();
     } catch (...) {

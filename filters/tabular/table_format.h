@@ -19,7 +19,9 @@ enum class TableDialect { Csv, Tsv };
 // Replaces the database's content: every row a command, in command order
 // (buildDatabase), and no history. Every field is kept exactly, spaces at
 // either end and empty fields included; a row of four empty fields is a
-// command with four empty fields.
+// command with four empty fields. One text mark "'" at the start of a field
+// is taken off (writeTable puts it there; see below), in both dialects and
+// also when a CSV field is quoted; the header's names carry none.
 //
 // Accepted: a UTF-8 byte order mark or none; rows ending in CR LF or LF,
 // the last with or without one. The first row must be the header, the four
@@ -50,6 +52,12 @@ void readTable(tansy::InputStream& in, TableDialect dialect, FilterDatabase& dat
 // holds a comma, a quote, CR or LF, or starts or ends with a space or TAB
 // (which some programs trim from unquoted fields); a quote inside is
 // doubled. Tsv: every TAB, CR and LF inside a field is written as a space.
+// A field that a spreadsheet program would evaluate is written behind the
+// text mark "'": one that starts with "=", "+", "-", "@" or their
+// full-width forms, also behind spaces (ASCII and ideographic), TABs and
+// line ends, and in CSV one that starts with a TAB or a line end at all
+// (TSV writes them as spaces); and so that the reader can take the mark
+// off, one that starts with "'" itself.
 // Text is cut at an embedded NUL, as the ver 1.0 file cuts it. Text with a
 // lone surrogate has no UTF-8 form: BadFormat (empty detail). The history
 // is not written. Flushes at the end.

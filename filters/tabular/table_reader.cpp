@@ -75,6 +75,12 @@ class TableReader {
     std::vector<Command> commands;
     while (readRow(false)) {
       if (columns_ != kColumns) fail(rowLine_, kBadColumnCount);
+      // The writer puts the text mark in front of a field that a spreadsheet
+      // would evaluate and of one that starts with the mark: the first mark
+      // is the writer's, whatever follows it is the text.
+      for (std::u16string& text : texts_) {
+        if (!text.empty() && text.front() == u'\'') text.erase(0, 1);
+      }
       commands.push_back(Command{std::move(texts_[0]), std::move(texts_[1]), std::move(texts_[2]),
                                  std::move(texts_[3])});
     }

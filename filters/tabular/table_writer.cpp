@@ -39,6 +39,30 @@ class BlockWriter {
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
+// A spreadsheet program that opens the table takes a cell as a formula when
+// it starts with "=", "+", "-" or "@" (Japanese editions also with the
+// full-width signs, which they read as the ASCII ones), and some trim spaces
+// and line ends first, so a sign behind them counts too; a TAB or a line end
+// in front is where injected formulas hide. Such a field is written behind
+// the text mark "'", which makes the cell text; so that the reader can take
+// the mark off again, a field that really starts with "'" gets one too.
+// Arguments such as "--disable-gpu" (about half of all) are marked too: a
+// spreadsheet would otherwise show them as a failed formula, and write that
+// back. Any field without these starts is left as it is. TSV writes a
+// TAB or line end as a space, so there only the sign behind counts.
+bool needsTextMark(std::u16string_view text, TableDialect dialect) {
+  if (text.empty()) return false;
+  if (text.front() == u'\'') return true;
+  if (dialect == TableDialect::Csv &&
+      (text.front() == u'\t' || text.front() == u'\r' || text.front() == u'\n')) {
+    return true;
+  }
+  const std::size_t first = text.find_first_not_of(u" \t\r\n\u3000");
+  if (first == std::u16string_view::npos) return false;
+  return std::u16string_view(u"=+-@\uFF1D\uFF0B\uFF0D\uFF20").find(text[first]) !=
+         std::u16string_view::npos;
+}
+
 // A field in CSV: quoted when a reader would otherwise split it or change
 // it; programs that trim unquoted fields leave a quoted one alone.
 void putCsvField(BlockWriter& out, std::string_view field) {
@@ -95,6 +119,7 @@ void writeTable(const FilterDatabase& database, TableDialect dialect, tansy::Out
       if (!tansy::utf16ToUtf8Exact(text, bytes)) {
         throw tansy::Exception(tansy::ErrorKind::BadFormat, u"");
       }
+      if (needsTextMark(text, dialect)) bytes.insert(bytes.begin(), '\'');
       if (csv) {
         putCsvField(writer, bytes);
       } else {

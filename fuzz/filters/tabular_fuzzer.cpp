@@ -2,7 +2,10 @@
 // table writes out in the same dialect as a table that reads back as the
 // same commands (neither dialect loses anything the reader can produce: a
 // field read from TSV holds no TAB, CR or LF, and no field holds a NUL or
-// a lone surrogate), and as a valid ver 1.0 file.
+// a lone surrogate), and as a valid ver 1.0 file. Writing those commands
+// again gives the same bytes: the text mark in front of a field that a
+// spreadsheet would evaluate is put where the reader takes it off, and
+// nowhere else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +34,9 @@ void check(std::string_view bytes, TableDialect dialect) {
   FilterDatabase back;
   readTable(again, dialect, back);
   if (!(back.commands == database.commands)) std::abort();
+  tansy::MemoryOutputStream second;
+  writeTable(back, dialect, second);
+  if (second.bytes() != out.bytes()) std::abort();
   checkWritesValidFile(database);
 }
 

@@ -14,6 +14,9 @@ namespace converter_test {
 struct ChildRun {
   std::u16string program;
   std::vector<std::u16string> arguments;
+  // POSIX only: more arguments after those, handed over as these bytes (a
+  // file name that is not UTF-8).
+  std::vector<std::string> byteArguments;
   // Standard input, closed after these bytes.
   std::string input;
   // The reading end of standard output is closed before the child starts:

@@ -309,6 +309,24 @@ TEST_F(ConversionRunTest, EveryExitCodeWithItsMessage) {
   }
 }
 
+// An argument that the system handed over in bytes that are not UTF-8 is
+// refused before anything is read or written: its lossy text may name
+// another file that exists, which must stay as it is.
+TEST_F(ConversionRunTest, AnArgumentThatIsNotUtf8IsAUsageError) {
+  disk.files[u"C:/in.kws"] = kKeywordFile;
+  disk.files[u"C:/out\uFFFD.xml"] = "unrelated";
+  converter::ConverterSetup s = setup();
+  s.undecodableArguments = {1};
+  EXPECT_EQ(converter::kUsageError,
+            converter::runConverter({u"C:/in.kws", u"C:/out\uFFFD.xml"}, s, console));
+  EXPECT_EQ(
+      u"RuvoConvert: 起動時のパラメータが不正です。(引数 \"C:/out\uFFFD.xml\" "
+      u"にUTF-8として正しくないバイトがあります。)\n",
+      firstLine(console.errorText));
+  EXPECT_EQ(disk.files, (std::map<std::u16string, std::string>{
+                            {u"C:/in.kws", kKeywordFile}, {u"C:/out\uFFFD.xml", "unrelated"}}));
+}
+
 TEST_F(ConversionRunTest, AUsageErrorNamesTheUnknownFormatAndShowsTheUsage) {
   EXPECT_EQ(converter::kUsageError, run({u"--from", u"xsl", u"a", u"b"}));
   EXPECT_EQ(

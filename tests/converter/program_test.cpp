@@ -250,6 +250,33 @@ TEST_F(ProgramTest, AFailingWriteLeavesTheOldOutputFile) {
   EXPECT_EQ((std::vector<std::string>{"DB.ruvo_bin_10", "out.xml"}), left);
 }
 
+// An output file made read-only is not replaced, on either system: a write
+// failure, and the file keeps its bytes.
+TEST_F(ProgramTest, AReadOnlyOutputFileIsAWriteFailure) {
+  namespace fs = std::filesystem;
+  write(u"DB.ruvo_bin_10", native);
+  const std::u16string out = write(u"out.xml", "kept");
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(fs::path(out), writable, fs::perm_options::remove);
+  const ChildResult result = run({file(u"DB.ruvo_bin_10"), out});
+  fs::permissions(fs::path(out), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(converter::kWriteFailed, result.exitCode);
+  const std::u16string expected = kName + u": \"" + out + u"\" の書き込みに失敗しました。（";
+  EXPECT_EQ(expected, text(result.error).substr(0, expected.size()));
+  EXPECT_EQ("kept", read(u"out.xml"));
+}
+
+// A run killed before its rename leaves its temporary file beside the
+// output; the next run that writes that output removes it.
+TEST_F(ProgramTest, ARunRemovesTheTemporaryFilesOfKilledRuns) {
+  write(u"DB.ruvo_bin_10", native);
+  // No process has this id on either system.
+  const std::u16string stale = write(u"out.xml.tmp-4294967280", "an interrupted run");
+  expectQuietSuccess(run({file(u"DB.ruvo_bin_10"), file(u"out.xml")}));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(stale)));
+}
+
 // A reader that has gone away (a pipe into a program that ended) is a write
 // failure with an exit code, not the end of the process.
 TEST_F(ProgramTest, AClosedStandardOutputIsAWriteFailure) {

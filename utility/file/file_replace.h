@@ -10,7 +10,9 @@
 // new bytes. A failure removes the temporary file (only a file this save
 // opened, never something else found under that name) and throws; a rename
 // refused because another program has the target open is retried for a
-// short while first.
+// short while first. After a save, the temporary files that earlier saves
+// to the same target left behind in processes that no longer run (a save
+// killed before its rename) are removed.
 #ifndef TANSY_UTILITY_FILE_FILE_REPLACE_H
 #define TANSY_UTILITY_FILE_FILE_REPLACE_H
 

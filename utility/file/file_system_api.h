@@ -54,7 +54,8 @@ bool deleteFile(const std::u16string& path);
 // Fails when the target exists; files also move between volumes.
 bool moveEntry(const std::u16string& from, const std::u16string& to);
 // Renames a file onto `to` in one step, replacing a file there, and returns
-// only when the rename has reached the disk.
+// only when the rename has reached the disk. A read-only file there (on
+// POSIX: one without any write permission) is not replaced: error 5.
 bool replaceFile(const std::u16string& from, const std::u16string& to);
 // Fails with error 80 when the target exists.
 bool copyFile(const std::u16string& from, const std::u16string& to);
@@ -72,6 +73,11 @@ bool isDeletablePath(const std::u16string& path);
 // This process's id: temporary files carry it, so that two programs saving
 // the same file never write the same temporary one.
 std::uint32_t currentProcessId();
+
+// Whether a process with this id runs now. True also when the system does
+// not say (a process of another user that may not be asked): a temporary
+// file is removed only when its process is known to be gone.
+bool processRuns(std::uint32_t id);
 
 }  // namespace file_system
 }  // namespace tansy

@@ -5,11 +5,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "utility/file/path.h"
@@ -253,6 +255,15 @@ bool replaceFile(const std::u16string& from, const std::u16string& to) {
   struct stat status;
   if (lstat(source.c_str(), &status) != 0) return failFromErrno();
   if (S_ISDIR(status.st_mode)) return failWith(error_code::accessDenied);
+  // Windows refuses to replace a read-only file; rename asks only for the
+  // folder's permission and would replace it, also one that the user made
+  // read-only to keep it. A file without any write permission is what
+  // read-only is here.
+  struct stat existing;
+  if (lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return failWith(error_code::accessDenied);
+  }
   if (std::rename(source.c_str(), target.c_str()) != 0) {
     if (errno == EISDIR) return failWith(error_code::accessDenied);
     return failFromErrno();
@@ -291,6 +302,16 @@ int shellDelete(const std::u16string& source) {
 bool isDeletablePath(const std::u16string& path) { return isDeletablePosixPath(path); }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool processRuns(std::uint32_t id) {
+  // kill reads 0 and negative ids as process groups, so they are not asked:
+  // 0 is the system's own, and no process has an id beyond pid_t.
+  if (id == 0) return true;
+  if (id > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) return false;
+  // Signal 0 only asks: ESRCH means there is no such process, EPERM one
+  // that belongs to another user.
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 
 }  // namespace file_system
 }  // namespace tansy

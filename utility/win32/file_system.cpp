@@ -92,6 +92,14 @@ bool moveEntry(const std::u16string& from, const std::u16string& to) {
 }
 
 bool replaceFile(const std::u16string& from, const std::u16string& to) {
+  // Windows refuses to rename onto a read-only file; Wine renames onto it,
+  // so the attribute is asked first, and both answer the same.
+  const DWORD attributes = GetFileAttributesW(wide(to));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   // One rename. ReplaceFileW would be the other candidate, but under Wine it
   // deletes the old file before the new one is moved in.
   return MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -123,6 +131,20 @@ int shellDelete(const std::u16string& source) {
 bool isDeletablePath(const std::u16string& path) { return isDeletableWindowsPath(path); }
 
 std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
+
+bool processRuns(std::uint32_t id) {
+  // 0 is the system's idle process, which OpenProcess refuses as invalid.
+  if (id == 0) return true;
+  // An id that names no process is an invalid parameter; any other refusal
+  // (access denied) means a process is there.
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  // A process that has ended stays openable while anyone holds a handle to
+  // it; its handle is signalled then.
+  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
 
 }  // namespace file_system
 }  // namespace tansy

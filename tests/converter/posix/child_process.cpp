@@ -54,6 +54,7 @@ ChildResult runChild(const ChildRun& run) {
   const std::string program = test_support::toUtf8(run.program);
   std::vector<std::string> arguments{program};
   for (const auto& a : run.arguments) arguments.push_back(test_support::toUtf8(a));
+  arguments.insert(arguments.end(), run.byteArguments.begin(), run.byteArguments.end());
   std::vector<char*> argv;
   for (auto& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);

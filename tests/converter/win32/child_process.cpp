@@ -79,6 +79,8 @@ void writeAll(HANDLE handle, const std::string& bytes) {
 }  // namespace
 
 ChildResult runChild(const ChildRun& run) {
+  // A Windows command line is text; bytes have no meaning there.
+  if (!run.byteArguments.empty()) throw std::runtime_error("byte arguments on Windows");
   std::u16string program = run.program;
   for (char16_t& c : program) {
     if (c == u'/') c = u'\\';

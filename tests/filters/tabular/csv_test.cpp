@@ -28,7 +28,7 @@ TEST(CsvTable, WrittenWithByteOrderMarkHeaderAndCrLf) {
                  {u"a", u"C:/a.exe", u"-x", u"first"}};
   db.history = {{u"a", 1, 1000}, {u"め", 0, 2000}};
   // Ver 1.0 keeps its commands in table order: "a" first.
-  EXPECT_EQ(tableOf(db, kToCsv), kBom + kHeader + "a,C:/a.exe,-x,first\r\n" +
+  EXPECT_EQ(tableOf(db, kToCsv), kBom + kHeader + "a,C:/a.exe,'-x,first\r\n" +
                                      utf8(u"メモ帳,C:/Windows/notepad.exe,,日本語のコメント\r\n"));
   FilterDatabase empty;
   EXPECT_EQ(tableOf(empty, kToCsv), kBom + kHeader);
@@ -50,13 +50,15 @@ TEST(CsvTable, QuotingEdgeCases) {
       {u"two\r\nlines", "\"two\r\nlines\""},
       {u"lone\rcr", "\"lone\rcr\""},
       {u"lone\nlf", "\"lone\nlf\""},
-      {u"\r\n", "\"\r\n\""},
+      {u"\r\n", "\"'\r\n\""},
       {u" leading", "\" leading\""},
       {u"trailing ", "\"trailing \""},
-      {u"\ttab", "\"\ttab\""},
+      {u"\ttab", "'\ttab"},
+      {u"\t tab", "'\t tab"},
       {u"in side", "in side"},
       {u"in\tside", "in\tside"},
-      {u"'single'", "'single'"},
+      {u"'single'", "''single'"},
+      {u" 'single'", "\" 'single'\""},
       {u"C:/Program Files/アプリ/起動.exe", utf8(u"C:/Program Files/アプリ/起動.exe")},
       {u"「引用」, \"日本語\"", utf8(u"\"「引用」, \"\"日本語\"\"\"")},
       {u"\U0001F600", "\xF0\x9F\x98\x80"},

