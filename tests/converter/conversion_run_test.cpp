@@ -366,7 +366,15 @@ TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
       {"a table in Shift_JIS", u"C:/in.csv", header + "\x83\x81\x83\x82,C:/memo.exe,,\x93\xfa\x96\x7b\r\n",
        asCsv + u"2行目: UTF-8として正しくないバイトがあります。"},
   };
-  for (std::size_t n = 1; n < native.size(); ++n) {
+  // Cut in some 25 places, one byte short of the end last: each run loads
+  // the libraries a dozen times, and under Wine every load of a library
+  // takes a thread-local slot for good, so this process cannot afford a cut
+  // at every byte.
+  const std::size_t step = native.size() / 24 + 1;
+  std::vector<std::size_t> cuts;
+  for (std::size_t n = 1; n + 1 < native.size(); n += step) cuts.push_back(n);
+  cuts.push_back(native.size() - 1);
+  for (const std::size_t n : cuts) {
     cases.push_back({"the database cut at " + std::to_string(n) + " bytes", u"C:/DB.ruvo_bin_10",
                      native.substr(0, n), asNative});
   }
