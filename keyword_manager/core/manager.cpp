@@ -411,7 +411,8 @@ void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name, 
   for (const DataType* c : rest) {
     if (attempt(c)) return;
   }
-  throw ConvertFail(ConvertFail::kNotDetected, {}, 0, notDetectedDetail(bytes.empty(), name, first, candidates, saveList_, refusals));
+  throw ConvertFail(ConvertFail::kNotDetected, {}, 0,
+                    notDetectedDetail(bytes.empty(), name, first, candidates, saveList_, refusals));
 }
 
 void Manager::loadStrict(tansy::InputStream& input, const DataType& type, std::u16string_view name,
