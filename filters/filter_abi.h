@@ -17,6 +17,12 @@
 //   written, so a caller keeps the output aside until Convert returns true.
 // - Indices: 0 to GetInterfaceCount() - 1. Convert answers false for any
 //   other index; GetFilterInfo leaves the record untouched.
+// - Optional: GetLastConvertMessage, exported by the system's own libraries
+//   only. The three exports above work as they always did without it; a
+//   caller that finds it may ask, right after a Convert that returned false
+//   and before unloading the library, why that conversion failed (the text
+//   names the line of a bad table row; memory exhaustion is told apart from
+//   bad data). It answers for the last Convert of the calling thread.
 #ifndef RUVO_FILTERS_FILTER_ABI_H
 #define RUVO_FILTERS_FILTER_ABI_H
 
@@ -59,9 +65,27 @@ struct ConvertArgs {
   FilterWriteCallback write;
 };
 
+// What GetLastConvertMessage tells about the last Convert.
+enum ConvertFailure : std::int32_t {
+  kConvertSucceeded = 0,
+  // The data is no valid source of the interface (or the result could not be
+  // written in the destination format).
+  kConvertBadData = 1,
+  // Memory ran out: nothing is known about the data.
+  kConvertOutOfMemory = 2,
+};
+
+struct ConvertMessage {
+  std::int32_t failure;  // a ConvertFailure
+  // NUL-terminated, empty when the library has nothing to say; owned by the
+  // library and valid until the thread's next Convert or until unloading.
+  const char16_t* detail;
+};
+
 typedef std::int32_t(LINTEL_CDECL* GetInterfaceCountFunction)();
 typedef void(LINTEL_CDECL* GetFilterInfoFunction)(std::int32_t index, FilterInfo* out);
 typedef bool(LINTEL_CDECL* ConvertFunction)(std::int32_t index, const ConvertArgs* args);
+typedef void(LINTEL_CDECL* GetLastConvertMessageFunction)(ConvertMessage* out);
 
 }  // extern "C"
 
@@ -69,5 +93,6 @@ static_assert(sizeof(bool) == 1, "Convert's result is one byte");
 static_assert(sizeof(void*) != 4 || sizeof(FilterInfo) == 24, "the 32-bit FilterInfo is 24 bytes");
 static_assert(sizeof(void*) != 4 || offsetof(ConvertArgs, write) + sizeof(FilterWriteCallback) == 12,
               "the three fields of the 32-bit ConvertArgs take 12 bytes");
+static_assert(sizeof(void*) != 4 || sizeof(ConvertMessage) == 8, "the 32-bit ConvertMessage is 8 bytes");
 
 #endif

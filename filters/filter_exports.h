@@ -34,6 +34,12 @@ void exportFilterInfo(const FilterTable& table, std::int32_t index, FilterInfo* 
 // or callback, and for every failure of the conversion, whatever was
 // thrown (an exception that unwound into the caller's frames would take
 // the keyword manager down, and false is all the interface can report).
+// Every outcome is also kept for GetLastConvertMessage (below).
 bool exportConvert(const FilterTable& table, std::int32_t index, const ConvertArgs* args);
+// GetLastConvertMessage: how the calling thread's last exportConvert ended;
+// the detail of the error that failed it (empty when it had none), and
+// memory exhaustion told apart from bad data. Before any conversion: a
+// success with no detail.
+void exportLastConvertMessage(ConvertMessage* out);
 
 #endif

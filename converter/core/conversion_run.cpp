@@ -1,5 +1,6 @@
 #include "converter/core/conversion_run.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -196,6 +197,9 @@ class ConversionRun {
         progress_.update(bytes.size());
         if (got < block.size()) return bytes;
       }
+    } catch (const std::bad_alloc&) {
+      // An input too large to hold is no unreadable file.
+      throw Failure{kOtherFailure, readFailed(Manager::OutOfMemory().message())};
     } catch (...) {
       throw Failure{kInputUnreadable, readFailed(tansy::currentExceptionMessage())};
     }
@@ -219,6 +223,10 @@ class ConversionRun {
     } catch (const Manager::ConvertFail& e) {
       throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
                     readFailed(e.message())};
+    } catch (const Manager::OutOfMemory& e) {
+      // Also where the native file is read straight: nothing is known
+      // about the data.
+      throw Failure{kOtherFailure, readFailed(e.message())};
     } catch (const tansy::Exception& e) {
       // A native file is read straight, with the reader's own texts; through
       // filters, a failure that is no refusal is the library's own (it
@@ -245,6 +253,8 @@ class ConversionRun {
     } catch (const Manager::ConvertFail& e) {
       throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
                     writeFailed(e.message())};
+    } catch (const std::bad_alloc&) {
+      throw Failure{kOtherFailure, writeFailed(Manager::OutOfMemory().message())};
     } catch (...) {
       throw Failure{kOtherFailure, writeFailed(tansy::currentExceptionMessage())};
     }

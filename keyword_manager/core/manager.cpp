@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
@@ -71,6 +73,68 @@ std::u16string convertFailDetail(Manager::ConvertFail::Code code) {
                                                 : u"不正なフォーマットです。";
 }
 
+// Longer than any reason a library of ours gives; a text without its end
+// is not read past this.
+constexpr std::size_t kLongestFilterDetail = 1024;
+
+// Why the library's last Convert failed, when it is one of ours that can
+// say: memory exhaustion is thrown, bad data returns the library's detail
+// (empty when it has none, or cannot say).
+std::u16string filterRefusal(const tansy::DynamicLibrary& library) {
+  const auto ask = reinterpret_cast<GetLastConvertMessageFunction>(library.symbol("GetLastConvertMessage"));
+  if (ask == nullptr) return {};
+  ConvertMessage message{kConvertSucceeded, nullptr};
+  ask(&message);
+  if (message.failure == kConvertOutOfMemory) throw Manager::OutOfMemory();
+  std::u16string detail;
+  if (message.failure == kConvertBadData && message.detail != nullptr) {
+    for (std::size_t i = 0; i < kLongestFilterDetail && message.detail[i] != u'\0'; ++i) {
+      detail += message.detail[i];
+    }
+  }
+  return detail;
+}
+
+using Refusals = std::vector<std::pair<const DataType*, std::u16string>>;
+
+// The detail of a detection that found nothing: the format the name claims
+// (else the one the caller preferred) and why it refused. Of several that a
+// name claims (the native format and the repairing reader of damaged
+// databases share their pattern) the one that can also be written: a format
+// of its own rather than a way to read one. Empty: the code's own text.
+std::u16string notDetectedDetail(bool empty, std::u16string_view name, const DataType* preferred,
+                                 const std::vector<const DataType*>& candidates,
+                                 const std::vector<const DataType*>& saveList, const Refusals& refusals) {
+  const std::u16string emptyText = u"データが空です。";
+  const DataType* claimed = nullptr;
+  for (const DataType* c : candidates) {
+    if (!matchesAnyPattern(*c, name)) continue;
+    if (claimed == nullptr) claimed = c;
+    if (std::find(saveList.begin(), saveList.end(), c) != saveList.end()) {
+      claimed = c;
+      break;
+    }
+  }
+  if (claimed == nullptr) claimed = preferred;
+  if (claimed == nullptr) return empty ? emptyText : std::u16string();
+  std::u16string reason = empty ? emptyText : std::u16string();
+  for (const auto& [type, detail] : refusals) {
+    if (type == claimed) reason = detail;
+  }
+  if (reason.empty()) reason = u"不正なフォーマットです。";
+  return u"\"" + claimed->type_name + u"\" の形式として読み込めません。" + reason;
+}
+
+// Memory exhausted anywhere in a conversion reads as OutOfMemory.
+template <class Body>
+void namingMemory(Body body) {
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    throw Manager::OutOfMemory();
+  }
+}
+
 }  // namespace
 
 std::string readWhole(tansy::InputStream& input) {
@@ -86,12 +150,14 @@ std::string readWhole(tansy::InputStream& input) {
 }
 
 bool CommandListSink::accept(std::string_view nativeBytes, const DataType& source) {
+  refusal_.clear();
   try {
     tansy::ViewInputStream in(nativeBytes);
     list_ = readCommandList(in, ListReadMode::KeywordManager);
-  } catch (const tansy::Exception&) {
+  } catch (const tansy::Exception& e) {
     // The bytes are all there is: a reader that runs out of them has read a
     // damaged file as surely as one that finds a bad field.
+    refusal_ = e.detail();
     return false;
   }
   loaded_ = &source;
@@ -103,11 +169,14 @@ void CommandListSink::take(CommandList list, const DataType& source) {
   loaded_ = &source;
 }
 
-Manager::ConvertFail::ConvertFail(Code code, ConversionChain chain, std::size_t step)
-    : tansy::Exception(tansy::ErrorKind::BadFormat, convertFailDetail(code)),
+Manager::ConvertFail::ConvertFail(Code code, ConversionChain chain, std::size_t step, std::u16string detail)
+    : tansy::Exception(tansy::ErrorKind::BadFormat, detail.empty() ? convertFailDetail(code) : std::move(detail)),
       code_(code),
       chain_(std::move(chain)),
       step_(step) {}
+
+Manager::OutOfMemory::OutOfMemory()
+    : tansy::Exception(tansy::ErrorKind::Other, u"メモリが不足したため、変換できませんでした。") {}
 
 Manager::Manager() { build({}); }
 
@@ -210,12 +279,17 @@ std::optional<ConversionChain> Manager::findChain(const DataType& source, const 
 
 void Manager::convert(const DataType& target, tansy::InputStream& input, const DataType& source,
                       DatabaseSink& sink) const {
+  namingMemory([&] { convertChain(target, input, source, sink); });
+}
+
+void Manager::convertChain(const DataType& target, tansy::InputStream& input, const DataType& source,
+                           DatabaseSink& sink) const {
   const std::optional<ConversionChain> found = findChain(source, target);
   if (!found) throw ConvertFail(ConvertFail::kNoChain);
   const ConversionChain& chain = *found;
   if (chain.empty()) {
     const std::string bytes = readWhole(input);
-    if (!sink.accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData);
+    if (!sink.accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData, {}, 0, sink.refusal());
     return;
   }
 
@@ -250,10 +324,12 @@ void Manager::convert(const DataType& target, tansy::InputStream& input, const D
       converted = false;
     }
     if (record.error) std::rethrow_exception(record.error);
-    if (!converted) throw ConvertFail(ConvertFail::kBadData, chain, k);
+    if (!converted) throw ConvertFail(ConvertFail::kBadData, chain, k, filterRefusal(*library));
     std::swap(stepInput, stepOutput);
   }
-  if (!sink.accept(stepInput, source)) throw ConvertFail(ConvertFail::kBadData, chain, chain.size());
+  if (!sink.accept(stepInput, source)) {
+    throw ConvertFail(ConvertFail::kBadData, chain, chain.size(), sink.refusal());
+  }
 }
 
 bool Manager::acceptsEmptyInput(const DataType& type) const {
@@ -276,6 +352,11 @@ bool Manager::acceptsEmptyInput(const DataType& type) const {
 
 void Manager::detect(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
                      DatabaseSink& sink) const {
+  namingMemory([&] { detectFormat(input, name, preferred, sink); });
+}
+
+void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
+                           DatabaseSink& sink) const {
   const std::string bytes = readWhole(input);
   std::vector<const DataType*> candidates(loadList_.begin(), loadList_.end() - 1);
 
@@ -285,12 +366,32 @@ void Manager::detect(tansy::InputStream& input, std::u16string_view name, const 
       if (sameFormat(*c, *preferred)) first = c;
     }
   }
+
+  // A reader that takes even no bytes as a file takes almost any small text
+  // for one: it reads a file whose name claims its format, or one that
+  // holds something and whose name claims no format that checks its data
+  // (a damaged database must not come out as a list of nonsense keywords
+  // that a save then writes over the good file). Empty input is a file for
+  // no other reader either.
+  const bool nameClaimsChecked = std::any_of(candidates.begin(), candidates.end(), [&](const DataType* c) {
+    return matchesAnyPattern(*c, name) && !acceptsEmptyInput(*c);
+  });
+  const auto mayRead = [&](const DataType* c) {
+    if (matchesAnyPattern(*c, name) && acceptsEmptyInput(*c)) return true;
+    if (bytes.empty()) return false;
+    return !nameClaimsChecked || !acceptsEmptyInput(*c);
+  };
+
+  // Why each format refused, for the message when none reads the data.
+  Refusals refusals;
   const auto attempt = [&](const DataType* candidate) {
+    if (!mayRead(candidate)) return false;
     try {
       tansy::ViewInputStream in(bytes);
       convert(*native_, in, *candidate, sink);
       return true;
-    } catch (const ConvertFail&) {
+    } catch (const ConvertFail& e) {
+      refusals.emplace_back(candidate, e.detail());
       return false;
     }
   };
@@ -305,35 +406,44 @@ void Manager::detect(tansy::InputStream& input, std::u16string_view name, const 
       rest.push_back(c);
     }
   }
-  // A reader that takes even no bytes as a file takes almost any small text
-  // for one; only when everything that checks its data has refused.
+  // Of the others, those that check their data first.
   std::stable_partition(rest.begin(), rest.end(), [this](const DataType* c) { return !acceptsEmptyInput(*c); });
   for (const DataType* c : rest) {
     if (attempt(c)) return;
   }
-  throw ConvertFail(ConvertFail::kNotDetected);
+  throw ConvertFail(ConvertFail::kNotDetected, {}, 0,
+                    notDetectedDetail(bytes.empty(), name, first, candidates, saveList_, refusals));
 }
 
 void Manager::loadStrict(tansy::InputStream& input, const DataType& type, std::u16string_view name,
                          CommandListSink& sink) const {
-  if (sameFormat(type, *native_)) {
-    sink.take(readCommandList(input, ListReadMode::KeywordManager), *native_);
-  } else if (type.type_version == kAllFormatsVersion) {
-    detect(input, name, nullptr, sink);
-  } else {
-    const DataType* entry = entryFor(type);
-    convert(*native_, input, entry != nullptr ? *entry : type, sink);
-  }
+  namingMemory([&] {
+    if (sameFormat(type, *native_)) {
+      sink.take(readCommandList(input, ListReadMode::KeywordManager), *native_);
+    } else if (type.type_version == kAllFormatsVersion) {
+      detect(input, name, nullptr, sink);
+    } else {
+      const DataType* entry = entryFor(type);
+      convert(*native_, input, entry != nullptr ? *entry : type, sink);
+    }
+  });
 }
 
 std::string Manager::save(const CommandList& list, const DataType& type) const {
-  tansy::MemoryOutputStream native;
-  writeCommandList(list, native);
-  if (sameFormat(type, *native_)) return native.bytes();
-  tansy::ViewInputStream in(native.bytes());
-  ByteSink writer;
-  convert(type, in, *native_, writer);
-  return std::move(writer.bytes());
+  std::string bytes;
+  namingMemory([&] {
+    tansy::MemoryOutputStream native;
+    writeCommandList(list, native);
+    if (sameFormat(type, *native_)) {
+      bytes = native.bytes();
+      return;
+    }
+    tansy::ViewInputStream in(native.bytes());
+    ByteSink writer;
+    convert(type, in, *native_, writer);
+    bytes = std::move(writer.bytes());
+  });
+  return bytes;
 }
 
 }  // namespace db_filter

@@ -36,6 +36,9 @@ namespace db_filter {
 class DatabaseSink {
  public:
   virtual bool accept(std::string_view nativeBytes, const DataType& source) = 0;
+  // Why the last accept refused, in the reader's words; empty when it had
+  // none.
+  virtual std::u16string refusal() const { return {}; }
 
  protected:
   ~DatabaseSink() = default;
@@ -48,6 +51,7 @@ class CommandListSink : public DatabaseSink {
   // Bad data (also data that ends before the file is complete) is a
   // refusal; anything else (memory) passes through.
   bool accept(std::string_view nativeBytes, const DataType& source) override;
+  std::u16string refusal() const override { return refusal_; }
 
   // A list read otherwise (straight from a native file).
   void take(CommandList list, const DataType& source);
@@ -59,6 +63,7 @@ class CommandListSink : public DatabaseSink {
  private:
   CommandList list_;
   const DataType* loaded_ = nullptr;
+  std::u16string refusal_;
 };
 
 class Manager {
@@ -66,7 +71,9 @@ class Manager {
   class ConvertFail : public tansy::Exception {
    public:
     enum Code { kBadData = 0, kNoChain = 1, kNotDetected = 2 };
-    ConvertFail(Code code, ConversionChain chain = {}, std::size_t step = 0);
+    // An empty detail is the code's own text; a filter or a reader that
+    // said why it refused gives its words instead.
+    ConvertFail(Code code, ConversionChain chain = {}, std::size_t step = 0, std::u16string detail = {});
     Code code() const { return code_; }
     const ConversionChain& chain() const { return chain_; }
     std::size_t step() const { return step_; }
@@ -75,6 +82,14 @@ class Manager {
     Code code_;
     ConversionChain chain_;
     std::size_t step_;
+  };
+
+  // Memory ran out during a conversion, in a filter or here. It says
+  // nothing about the data, so detection ends on it instead of trying the
+  // next format, and no one reads it as bad data.
+  class OutOfMemory : public tansy::Exception {
+   public:
+    OutOfMemory();
   };
 
   // Only the native type and the all-formats entry.
@@ -113,15 +128,20 @@ class Manager {
 
   // Runs the chain from source to target over the bytes of input and hands
   // the result to sink. Throws ConvertFail (no chain: kNoChain; a filter or
-  // the sink refused: kBadData), tansy::WinApiError when a library cannot be
-  // loaded, tansy::Exception when it has no "Convert", and what the input
-  // throws.
+  // the sink refused: kBadData, with the refusal's words when a library of
+  // ours or the sink gave them), OutOfMemory (also when a filter says so),
+  // tansy::WinApiError when a library cannot be loaded, tansy::Exception
+  // when it has no "Convert", and what the input throws.
   void convert(const DataType& target, tansy::InputStream& input, const DataType& source,
                DatabaseSink& sink) const;
   // The format of the input as a conversion to the native type finds it:
   // the preferred format first, then those whose patterns match name, then
   // the rest, the readers that check the data's structure before those that
-  // accept nearly anything. ConvertFail kNotDetected when none worked.
+  // accept nearly anything. Such a reader is never tried on bytes whose
+  // name claims a format that checks them, and no reader gets empty input
+  // but one whose own pattern the name matches. ConvertFail kNotDetected
+  // when none worked, naming the format the name claimed and why it
+  // refused; OutOfMemory ends the trials at once.
   void detect(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
               DatabaseSink& sink) const;
   // The open command: native bytes straight into the sink, detection for
@@ -140,6 +160,10 @@ class Manager {
 
  private:
   void build(const std::vector<RegisteredInterface>& interfaces);
+  void convertChain(const DataType& target, tansy::InputStream& input, const DataType& source,
+                    DatabaseSink& sink) const;
+  void detectFormat(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
+                    DatabaseSink& sink) const;
   const DataType* entryFor(const DataType& type) const;
   // Whether the format's reader takes no bytes at all as a valid file: one
   // that checks no structure (such as a plain keyword list), tried last.

@@ -327,6 +327,160 @@ TEST_F(ConversionRunTest, AnArgumentThatIsNotUtf8IsAUsageError) {
                             {u"C:/in.kws", kKeywordFile}, {u"C:/out\uFFFD.xml", "unrelated"}}));
 }
 
+// A nightly "RuvoConvert DB.ruvo_bin_10 backup.xml" on the day the database
+// is damaged: data that no format reads (empty, cut short, a malformed
+// table, a table in Shift_JIS) fails with exit code 4 and a message that
+// names the format the name claims and why it refused, and the last good
+// backup stays as it was, byte for byte.
+TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
+  const std::string native = converter_test::nativeBytes(converter_test::sampleList());
+  const std::string backup =
+      keywordManagerConversion(native, &stagedType(u"ruvo10"), u"", stagedType(u"xml"));
+  const std::string header = "keyword,path,args,comment\r\n";
+  const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
+  const std::u16string empty = u"データが空です。";
+  const auto as = [](const std::u16string& type) {
+    return u"\"" + type + u"\" の形式として読み込めません。";
+  };
+  const std::u16string asNative = as(u"Ruvo コマンドデータベース ver 1.0");
+  const std::u16string asCsv = as(u"CSVファイル (UTF-8, 履歴なし)");
+  struct Case {
+    std::string what;
+    std::u16string input;  // "-" for standard input
+    std::string bytes;
+    // The reason between the input's name and the end of the line.
+    std::u16string reason;
+  };
+  std::vector<Case> cases = {
+      {"an empty database", u"C:/DB.ruvo_bin_10", "", asNative + empty},
+      {"an empty XML file", u"C:/in.xml", "", as(u"Ruvo ver 0.2 XMLファイル") + empty},
+      {"an empty ver 0.1 file", u"C:/in.CmdDB", "", as(u"Ruvo コマンドデータベース ver 0.1") + empty},
+      {"an empty cmd_db", u"C:/cmd_db", "", as(u"Ruvo コマンドデータベース ver 0.1") + empty},
+      {"an empty CSV file", u"C:/in.csv", "", asCsv + empty},
+      {"an empty TSV file", u"C:/in.tsv", "", as(u"TSVファイル (UTF-8, 履歴なし)") + empty},
+      {"an empty file of no format's name", u"C:/in.dat", "", empty},
+      {"empty standard input", u"-", "", empty},
+      {"text named as a database", u"C:/DB.ruvo_bin_10", "note\r\nC:/notepad.exe\r\n\r\n",
+       asNative + u"サポートしていないファイルバージョンです。"},
+      {"a quote left open", u"C:/in.csv", header + "a,\"b\r\n", asCsv + u"2行目: 引用符が閉じられていません。"},
+      {"text after a closing quote", u"C:/in.csv", header + "a,\"b\"x,c,d\r\n",
+       asCsv + u"2行目: 閉じた引用符の後に区切り文字も改行もありません。"},
+      {"a quote in an unquoted field", u"C:/in.csv", header + "a,b\"c,d,e\r\n",
+       asCsv + u"2行目: 引用符で囲まれていない列に引用符があります。"},
+      {"a CR without LF", u"C:/in.csv", header + "a,b,c,d\rx,y,z,w\r\n", asCsv + u"2行目: LFの続かないCRがあります。"},
+      {"a NUL", u"C:/in.csv", header + std::string("a,b\0,c,d\r\n", 10), asCsv + u"2行目: NUL文字があります。"},
+      {"bytes that are not UTF-8", u"C:/in.csv", header + "a,\xff,c,d\r\n",
+       asCsv + u"2行目: UTF-8として正しくないバイトがあります。"},
+      {"a header of three columns", u"C:/in.csv", "keyword,path,args\r\n",
+       asCsv + u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。"},
+      {"a header in other case", u"C:/in.csv", "Keyword,Path,Args,Comment\r\n",
+       asCsv + u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。"},
+      {"no header", u"C:/in.csv", "a,b,c,d\r\n",
+       asCsv + u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。"},
+      {"a row of three fields", u"C:/in.csv", header + "a,b,c\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
+      {"a row of five fields", u"C:/in.csv", header + "a,b,c,d,e\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
+      {"an empty row", u"C:/in.csv", header + "\r\na,b,c,d\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
+      // As Japanese spreadsheet programs save "CSV".
+      {"a table in Shift_JIS", u"C:/in.csv", header + "\x83\x81\x83\x82,C:/memo.exe,,\x93\xfa\x96\x7b\r\n",
+       asCsv + u"2行目: UTF-8として正しくないバイトがあります。"},
+  };
+  // Cut in some 25 places, one byte short of the end last: each run loads
+  // the libraries a dozen times, and under Wine every load of a library
+  // takes a thread-local slot for good, so this process cannot afford a cut
+  // at every byte.
+  const std::size_t step = native.size() / 24 + 1;
+  std::vector<std::size_t> cuts;
+  for (std::size_t n = 1; n + 1 < native.size(); n += step) cuts.push_back(n);
+  cuts.push_back(native.size() - 1);
+  for (const std::size_t n : cuts) {
+    cases.push_back({"the database cut at " + std::to_string(n) + " bytes", u"C:/DB.ruvo_bin_10",
+                     native.substr(0, n), asNative});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.files.clear();
+    disk.files[u"C:/backup.xml"] = backup;
+    const bool standard = c.input == u"-";
+    if (standard) {
+      console.input = c.bytes;
+    } else {
+      disk.files[c.input] = c.bytes;
+    }
+    EXPECT_EQ(converter::kBadData, run({c.input, u"C:/backup.xml"}));
+    const std::u16string start = u"RuvoConvert: " +
+                                 (standard ? std::u16string() : u"\"" + c.input + u"\" の") +
+                                 u"読み込みに失敗しました。（" + c.reason;
+    EXPECT_EQ(start, console.errorText.substr(0, start.size()));
+    EXPECT_EQ(badFormat + u")\n", console.errorText.substr(console.errorText.size() - badFormat.size() - 2));
+    EXPECT_EQ(backup, disk.files[u"C:/backup.xml"]);
+    EXPECT_EQ(standard ? 1u : 2u, disk.files.size()) << "a file was left";
+  }
+}
+
+// What the name's own format or a format asked for reads stays read as
+// designed, and misnamed files are still found by trying every format.
+TEST_F(ConversionRunTest, WhatAFormatReadsByNameOrRequestStillConverts) {
+  const std::string native = converter_test::nativeBytes(converter_test::sampleList());
+  const std::string xml =
+      keywordManagerConversion(native, &stagedType(u"ruvo10"), u"", stagedType(u"xml"));
+  const std::string legacy =
+      keywordManagerConversion(native, &stagedType(u"ruvo10"), u"", stagedType(u"ruvo01"));
+  const std::string nothing = keywordManagerConversion("", &stagedType(u"kws"), u"", stagedType(u"ruvo10"));
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> arguments;
+    std::string input;
+    std::string expected;  // the output
+  };
+  const Case cases[] = {
+      {"an empty keyword file", {u"C:/in.kws", u"C:/out.ruvo_bin_10"}, "", nothing},
+      {"empty data asked for as a keyword file", {u"--from", u"kws", u"C:/in.xml", u"C:/out.ruvo_bin_10"}, "",
+       nothing},
+      {"XML named as a database", {u"C:/in.ruvo_bin_10", u"C:/out.ruvo_bin_10"}, xml,
+       keywordManagerConversion(xml, &stagedType(u"xml"), u"", stagedType(u"ruvo10"))},
+      {"a damaged database named as XML", {u"C:/in.xml", u"C:/out.ruvo_bin_10"},
+       converter_test::damagedNativeBytes(),
+       keywordManagerConversion(converter_test::damagedNativeBytes(), &stagedType(u"repair"), u"",
+                                stagedType(u"ruvo10"))},
+      {"ver 0.1 of no format's name", {u"C:/in.dat", u"C:/out.ruvo_bin_10"}, legacy,
+       keywordManagerConversion(legacy, &stagedType(u"ruvo01"), u"", stagedType(u"ruvo10"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.files.clear();
+    disk.files[c.arguments[c.arguments.size() - 2]] = c.input;
+    EXPECT_EQ(converter::kSuccess, run(c.arguments));
+    EXPECT_EQ(u"", console.errorText);
+    EXPECT_EQ(c.expected, disk.files[u"C:/out.ruvo_bin_10"]);
+  }
+}
+
+// A filter that runs out of memory has not found bad data: no other format
+// is tried, and the message says what happened.
+TEST_F(ConversionRunTest, MemoryExhaustedInAFilterIsNoBadData) {
+  std::vector<db_filter::RegisteredInterface> interfaces;
+  db_filter::FiltersInitalizer::registerLibrary(converter_test::fakeLibrary(u"fake_explaining"), interfaces);
+  db_filter::FiltersInitalizer::registerLibrary(converter_test::stagedLintel(), interfaces);
+  registerFilters = [interfaces](const std::u16string&) { return interfaces; };
+  disk.files[u"C:/big.oom"] = "big";
+  disk.files[u"C:/big.dat"] = "big";
+  disk.files[u"C:/out.xml"] = "the old file";
+  for (const std::u16string input : {u"C:/big.oom", u"C:/big.dat"}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    EXPECT_EQ(converter::kOtherFailure, run({input, u"C:/out.xml"}));
+    EXPECT_EQ(u"RuvoConvert: \"" + input +
+                  u"\" の読み込みに失敗しました。（メモリが不足したため、変換できませんでした。)\n",
+              console.errorText);
+    EXPECT_EQ("the old file", disk.files[u"C:/out.xml"]);
+  }
+  // A reason the filter gives reaches the message.
+  disk.files[u"C:/table.fe"] = "a,b";
+  EXPECT_EQ(converter::kBadData, run({u"--from", u"Fake Explaining", u"C:/table.fe", u"C:/out.xml"}));
+  EXPECT_EQ(u"RuvoConvert: \"C:/table.fe\" の読み込みに失敗しました。（3行目: 列の数が4つではありません。"
+            u"不正なフォーマットのデータが存在したため、)\n",
+            console.errorText);
+}
+
 TEST_F(ConversionRunTest, AUsageErrorNamesTheUnknownFormatAndShowsTheUsage) {
   EXPECT_EQ(converter::kUsageError, run({u"--from", u"xsl", u"a", u"b"}));
   EXPECT_EQ(

@@ -204,6 +204,30 @@ TEST_F(ProgramTest, EachExitCodeWithItsMessageInUtf8) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file(u"none"))));
 }
 
+// The nightly "RuvoConvert DB.ruvo_bin_10 backup.xml" on the day the
+// database is damaged, and an empty pipe: exit code 4 with the reason, and
+// the last good backup stays, byte for byte.
+TEST_F(ProgramTest, DataNoFormatReadsNeverReplacesTheLastGoodBackup) {
+  const std::u16string backup = write(u"backup.xml", "the last good backup");
+  const std::u16string claimed =
+      u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, native.size() / 2, native.size() - 1}) {
+    SCOPED_TRACE(size);
+    const std::u16string database = write(u"DB.ruvo_bin_10", native.substr(0, size));
+    const ChildResult result = run({database, backup});
+    EXPECT_EQ(converter::kBadData, result.exitCode);
+    const std::u16string start =
+        kName + u": \"" + database + u"\" の読み込みに失敗しました。（" + claimed;
+    EXPECT_EQ(start, firstLine(result.error).substr(0, start.size()));
+    EXPECT_EQ("the last good backup", read(u"backup.xml"));
+  }
+  const ChildResult pipe = run({u"-", backup}, "");
+  EXPECT_EQ(converter::kBadData, pipe.exitCode);
+  EXPECT_EQ(kName + u": 読み込みに失敗しました。（データが空です。不正なフォーマットのデータが存在したため、)\n",
+            firstLine(pipe.error));
+  EXPECT_EQ("the last good backup", read(u"backup.xml"));
+}
+
 TEST_F(ProgramTest, HelpAndTheListGoToStandardOutput) {
   const ChildResult help = run({u"--help"});
   expectQuietSuccess(help);

@@ -1,5 +1,6 @@
 // A filter library loaded by path with its three exports bound by name, the
-// way the keyword manager loads every library of "DB_Filters".
+// way the keyword manager loads every library of "DB_Filters", and the
+// optional fourth when it is there.
 #ifndef TESTS_FILTERS_FILTER_LIBRARY_H
 #define TESTS_FILTERS_FILTER_LIBRARY_H
 
@@ -19,6 +20,8 @@ class FilterLibrary {
   GetInterfaceCountFunction getInterfaceCount = nullptr;
   GetFilterInfoFunction getFilterInfo = nullptr;
   ConvertFunction convert = nullptr;
+  // The optional export of the system's own libraries; null when absent.
+  GetLastConvertMessageFunction getLastConvertMessage = nullptr;
 
  private:
   void* handle_ = nullptr;

@@ -5,10 +5,14 @@
 
 #include <clocale>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
+#include "filters/filter_exports.h"
 #include "tests/filters/filter_test_support.h"
+#include "utility/exception.h"
 
 using filter_test::convert;
 using filter_test::lintel;
@@ -137,6 +141,59 @@ TEST(InterfaceTable, NoExceptionLeavesConvert) {
     EXPECT_FALSE(result);
     EXPECT_EQ(thrower.calls, 1);
   }
+}
+
+// Beside the three exports, the one that says why the last conversion
+// failed: the reader's detail, nothing after a success.
+TEST(InterfaceTable, TheLastConversionsMessage) {
+  ASSERT_NE(nullptr, lintel().getLastConvertMessage);
+  const auto message = [] {
+    ConvertMessage m{-1, nullptr};
+    lintel().getLastConvertMessage(&m);
+    return std::make_pair(m.failure, std::u16string(m.detail != nullptr ? m.detail : u"(null)"));
+  };
+  FilterDatabase db;
+  db.commands = {{u"a", u"C:/a.exe", u"-x", u"first"}};
+  const std::string binary = filter_test::binaryOf(db);
+  EXPECT_FALSE(convert(3, binary.substr(0, binary.size() / 2)).ok);
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData}, std::u16string(u"ストリームが終端に達しました。")),
+            message());
+  EXPECT_TRUE(convert(3, binary).ok);
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertSucceeded}, std::u16string()), message());
+}
+
+namespace {
+
+const FilterInfo kAnyInfo{0x100, u"A", u"*.a", 0x201, u"B", u"*.b"};
+const FilterInfo* anyInfo(std::int32_t index) { return index == 0 ? &kAnyInfo : nullptr; }
+std::u16string longDetail() {
+  // A pair of surrogates across the place where the text is cut.
+  return std::u16string(254, u'x') + u"\U0001F600" + std::u16string(50, u'y');
+}
+
+}  // namespace
+
+// The exports over any table: memory that runs out is told apart from bad
+// data, and a detail too long to keep is cut between two characters.
+TEST(InterfaceTable, MemoryExhaustionIsNoBadDataAndLongDetailsAreCut) {
+  const FilterTable exhausting{anyInfo, [](std::int32_t, tansy::InputStream&, tansy::OutputStream&) {
+                                 throw std::bad_alloc();
+                               }};
+  const FilterTable verbose{anyInfo, [](std::int32_t, tansy::InputStream&, tansy::OutputStream&) {
+                              throw tansy::Exception(tansy::ErrorKind::BadFormat, longDetail());
+                            }};
+  const ConvertArgs args{nullptr, [](void*, void*, std::uint32_t) -> std::uint32_t { return 0; },
+                         [](void*, const void*, std::uint32_t) {}};
+  ConvertMessage m{-1, nullptr};
+  EXPECT_FALSE(exportConvert(exhausting, 0, &args));
+  exportLastConvertMessage(&m);
+  EXPECT_EQ(kConvertOutOfMemory, m.failure);
+  EXPECT_EQ(std::u16string(), m.detail);
+
+  EXPECT_FALSE(exportConvert(verbose, 0, &args));
+  exportLastConvertMessage(&m);
+  EXPECT_EQ(kConvertBadData, m.failure);
+  EXPECT_EQ(longDetail().substr(0, 254), m.detail);
 }
 
 // The Windows library sets the C runtime's locale when it is attached, as

@@ -269,6 +269,49 @@ std::string KeywordManagerProcessTest::convertThroughPipes(const std::wstring& a
   return output;
 }
 
+// The launcher's hand-off on a database cut short, and a conversion of an
+// empty file: the load fails in the status bar naming the format the name
+// claims, the list stays empty, and closing the window writes nothing, so
+// every file stays as it was, byte for byte.
+TEST_F(KeywordManagerProcessTest, DataNoFormatReadsIsNeverSavedOverAFile) {
+  install(true);
+  const std::string database = databaseBytes();
+  const std::string half = database.substr(0, database.size() / 2);
+  const std::u16string cut = dir.writeFile(u"DB.ruvo_bin_10", half);
+  const std::u16string empty = dir.writeFile(u"empty.ruvo_bin_10", "");
+  const std::u16string backup = dir.writeFile(u"backup.xml", "the last good backup");
+  const std::wstring failed = L"読み込みに失敗しました。（\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  const std::wstring cases[] = {
+      L"\"" + native(cut) + L"\" /autosave",
+      L"\"" + native(empty) + L"\" /save_path \"" + native(backup) +
+          L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+  };
+  for (const std::wstring& arguments : cases) {
+    SCOPED_TRACE(test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(arguments.c_str()))));
+    startProcess(arguments);
+    HWND status = FindWindowExW(frame, nullptr, STATUSCLASSNAMEW, nullptr);
+    ASSERT_NE(nullptr, status);
+    std::wstring text;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          wchar_t buffer[1024] = {};
+          DWORD_PTR copied = 0;
+          SendMessageTimeoutW(status, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                              kDeadlineMs, &copied);
+          text = buffer;
+          return text.find(L"読み込み") != std::wstring::npos;
+        },
+        kDeadlineMs));
+    EXPECT_EQ(0u, text.find(failed)) << test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.c_str())));
+    EXPECT_TRUE(listHas(0));
+    EXPECT_EQ(1u, closeAndWait());
+    forgetProcess();
+  }
+  EXPECT_EQ(half, test_support::TempDir::readFile(cut));
+  EXPECT_EQ("", test_support::TempDir::readFile(empty));
+  EXPECT_EQ("the last good backup", test_support::TempDir::readFile(backup));
+}
+
 // The conversion's target is held open by another program, so that the
 // finished file cannot take its place: the box reports it after the
 // window has gone, and the old target is there whole.

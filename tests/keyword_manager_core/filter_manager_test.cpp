@@ -3,6 +3,7 @@
 // conversions ran in which order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,139 @@ TEST_F(FilterManagerTest, ReadersThatTakeAnythingAreTriedLast) {
   EXPECT_EQ(kXml, detect(*m, xmlBytes, u"commands.dat").type->type_name);
   // By name it comes first all the same.
   EXPECT_EQ(u"Fake Anything", detect(*m, xmlBytes, u"commands.any").type->type_name);
+}
+
+// What detection makes of empty, cut and malformed data: a reader that
+// checks nothing (the keyword file's, and one of a library of its own)
+// never reads bytes whose name claims a format that checks them, and empty
+// input is read only by such a reader whose own pattern the name matches.
+// When nothing reads the data, the message names the format the name
+// claimed and why that one refused. Files that are only misnamed are still
+// read.
+TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) {
+  const auto m = managerWith({km_test::lintelPath()});
+  const CommandList list = km_test::sampleList();
+  const std::string native = km_test::nativeBytes(list);
+  const std::string cut = native.substr(0, native.size() / 2);
+  const std::string text = "note\r\nC:/notepad.exe\r\n\r\n";
+  const std::string xmlBytes = m->save(list, byName(*m, kXml));
+  const std::string legacy = m->save(list, byName(*m, u"Ruvo コマンドデータベース ver 0.1"));
+  // Out of order: only the repairing reader takes it. Version, command
+  // count, pool length, then the two 20-byte records, swapped.
+  CommandList two;
+  two.commands = {{u"alpha", u"C:/a.exe", u"", u""}, {u"beta", u"C:/b.exe", u"", u""}};
+  std::string damaged = km_test::nativeBytes(two);
+  std::swap_ranges(damaged.begin() + 12, damaged.begin() + 32, damaged.begin() + 32);
+
+  const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
+  const std::u16string asNative = u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  const std::u16string asXml = u"\"Ruvo ver 0.2 XMLファイル\" の形式として読み込めません。";
+  const std::u16string empty = u"データが空です。";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string name;
+    const DataType* preferred;
+    // The format read, or empty when nothing reads it.
+    std::u16string read;
+    // The message when nothing reads it.
+    std::u16string message;
+  };
+  const DataType* keywordFile = &byName(*m, kKeywordFile);
+  const Case cases[] = {
+      {"an empty keyword file", "", u"list.kws", nullptr, kKeywordFile, u""},
+      {"an empty database", "", u"DB.ruvo_bin_10", nullptr, u"", asNative + empty + badFormat},
+      {"an empty XML file", "", u"list.xml", nullptr, u"", asXml + empty + badFormat},
+      {"an empty file of no format's name", "", u"list.dat", nullptr, u"", empty + badFormat},
+      {"empty standard input", "", u"", nullptr, u"", empty + badFormat},
+      {"empty, a keyword file preferred", "", u"list.dat", keywordFile, u"",
+       u"\"RealOpener キーワードファイル\" の形式として読み込めません。" + empty + badFormat},
+      {"a database cut short", cut, u"DB.ruvo_bin_10", nullptr, u"",
+       asNative + u"ストリームが終端に達しました。" + badFormat},
+      {"a database cut short, a keyword file preferred", cut, u"DB.ruvo_bin_10", keywordFile, u"",
+       asNative + u"ストリームが終端に達しました。" + badFormat},
+      {"a database cut short, named as XML", cut, u"backup.xml", nullptr, u"",
+       asXml + u"不正なフォーマットです。" + badFormat},
+      {"text named as a database", text, u"DB.ruvo_bin_10", nullptr, u"",
+       asNative + u"サポートしていないファイルバージョンです。" + badFormat},
+      {"bytes no format reads", std::string("\x81\xff\x81\xff", 4), u"x.bin", nullptr, u"",
+       u"不正なフォーマットです。" + badFormat},
+      // Misnamed files are still found by trying every format.
+      {"keyword text of no format's name", text, u"keywords.dat", nullptr, kKeywordFile, u""},
+      {"XML named as a database", xmlBytes, u"data.ruvo_bin_10", nullptr, kXml, u""},
+      {"a damaged database named as XML", damaged, u"backup.xml", nullptr, kDamaged, u""},
+      {"ver 0.1 of no format's name", legacy, u"legacy.dat", nullptr, u"Ruvo コマンドデータベース ver 0.1", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      const Loaded loaded = detect(*m, c.bytes, c.name, c.preferred);
+      EXPECT_EQ(c.read, loaded.type->type_name);
+      if (c.read.empty()) ADD_FAILURE() << "read as " << testing::PrintToString(loaded.type->type_name);
+    } catch (const Manager::ConvertFail& e) {
+      EXPECT_EQ(u"", c.read) << "refused: " << testing::PrintToString(e.message());
+      EXPECT_EQ(Manager::ConvertFail::kNotDetected, e.code());
+      EXPECT_EQ(c.message, e.message());
+    }
+  }
+  // Asked for by name, a format reads what it reads, also nothing.
+  EXPECT_EQ(0u, strict(*m, "", *keywordFile, u"DB.ruvo_bin_10").list.commands.size());
+
+  // The same for a reader of another library that checks nothing: it reads
+  // empty input by its own pattern only, and never a cut database.
+  const auto withAnything = managerWith({km_test::lintelPath(), km_test::fakeLibrary(u"fake_anything")});
+  EXPECT_EQ(u"Fake Anything", detect(*withAnything, "", u"list.any").type->type_name);
+  EXPECT_THROW(detect(*withAnything, "", u"list.xml"), Manager::ConvertFail);
+  EXPECT_THROW(detect(*withAnything, cut, u"DB.ruvo_bin_10"), Manager::ConvertFail);
+  EXPECT_EQ(u"Fake Anything", detect(*withAnything, text, u"keywords.dat").type->type_name);
+}
+
+// The system's own libraries say why a conversion failed; a library that
+// cannot say (the fake refusing one) gets the generic text. Memory that runs
+// out in a filter is no refusal: detection ends on it, and the message says
+// what happened.
+TEST_F(FilterManagerTest, AFiltersOwnReasonAndMemoryExhaustionReachTheCaller) {
+  const auto m = managerWith({km_test::fakeLibrary(u"fake_explaining"), km_test::fakeLibrary(u"fake_chain_b"),
+                              km_test::fakeLibrary(u"fake_anything")});
+  try {
+    strict(*m, "a,b\r\n", byName(*m, u"Fake Explaining"));
+    FAIL() << "the refusing filter was taken";
+  } catch (const Manager::ConvertFail& e) {
+    EXPECT_EQ(Manager::ConvertFail::kBadData, e.code());
+    EXPECT_EQ(u"3行目: 列の数が4つではありません。不正なフォーマットのデータが存在したため、", e.message());
+  }
+  try {
+    strict(*m, "anything", byName(*m, u"Fake Refusing"));
+    FAIL() << "the refusing filter was taken";
+  } catch (const Manager::ConvertFail& e) {
+    EXPECT_EQ(u"不正なフォーマットです。不正なフォーマットのデータが存在したため、", e.message());
+  }
+  // Detection names the claimed format with the filter's reason.
+  try {
+    detect(*m, "a,b\r\n", u"table.fe");
+    FAIL() << "detected";
+  } catch (const Manager::ConvertFail& e) {
+    EXPECT_EQ(u"\"Fake Explaining\" の形式として読み込めません。3行目: 列の数が4つではありません。"
+              u"不正なフォーマットのデータが存在したため、",
+              e.message());
+  }
+
+  for (const bool detecting : {false, true}) {
+    SCOPED_TRACE(detecting ? "detection" : "strict");
+    try {
+      // Without the memory, the reader that takes anything would come next.
+      if (detecting) {
+        detect(*m, "big", u"huge.dat");
+      } else {
+        strict(*m, "big", byName(*m, u"Fake Out Of Memory"));
+      }
+      FAIL() << "read although memory ran out";
+    } catch (const Manager::ConvertFail& e) {
+      ADD_FAILURE() << "memory read as bad data: " << testing::PrintToString(e.message());
+    } catch (const Manager::OutOfMemory& e) {
+      EXPECT_EQ(u"メモリが不足したため、変換できませんでした。", e.message());
+    }
+  }
 }
 
 TEST_F(FilterManagerTest, StrictLoadsOfTheNativeFormatReportTheReadersOwnErrors) {

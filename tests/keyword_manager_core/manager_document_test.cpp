@@ -545,6 +545,78 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
             status());
 }
 
+// The launcher's hand-off and the conversions of the command line on data
+// that no format reads (empty, a database cut short, text named as a
+// database): the load fails in the status bar, no save is armed, and the
+// files stay as they were, byte for byte. What the name's own format reads
+// as an empty list, or a format asked for by name, still loads.
+TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
+  const std::string native = km_test::nativeBytes(km_test::sampleList());
+  const std::string goodXml = manager.save(km_test::sampleList(), type(kXml));
+  const std::u16string db = u"C:\\Users\\a b\\DB.ruvo_bin_10";
+  const std::u16string failed = u"読み込みに失敗しました。（";
+  const std::u16string asNative = u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  struct Case {
+    std::string what;
+    std::u16string line;
+    std::string input;  // of db, or of standard input with /load_stdin
+    // The start of the status text.
+    std::u16string status;
+    bool armed;
+  };
+  std::vector<Case> cases = {
+      {"the hand-off, an empty database", u"\"" + db + u"\" /autosave", "", failed + asNative + u"データが空です。",
+       false},
+      {"the hand-off, text named as a database", u"\"" + db + u"\" /autosave", "note\r\nC:/notepad.exe\r\n\r\n",
+       failed + asNative + u"サポートしていないファイルバージョンです。", false},
+      {"a conversion of an empty database",
+       u"\"" + db + u"\" /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave", "",
+       failed + asNative + u"データが空です。", false},
+      {"empty standard input", u"/load_stdin /autosave /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\"",
+       "", failed + u"データが空です。不正なフォーマットのデータが存在したため、)", false},
+      // Asked for by name, the keyword file reads no bytes as no commands.
+      {"an empty file as a keyword file",
+       u"\"" + db +
+           u"\" /load_type_name \"RealOpener キーワードファイル\" /save_path C:/out.xml /save_type_name \"Ruvo ver "
+           u"0.2 XMLファイル\" /autosave",
+       "",
+       u"\"" + db + u"\" の読み込みが完了しました。", true},
+  };
+  for (std::size_t n = 1; n < native.size(); n += 7) {
+    cases.push_back({"the hand-off, the database cut at " + std::to_string(n) + " bytes",
+                     u"\"" + db + u"\" /autosave", native.substr(0, n), failed + asNative, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool fromStandardInput = c.line.find(u"/load_stdin") != std::u16string::npos;
+    disk.files.clear();
+    if (!fromStandardInput) disk.files[db] = c.input;
+    disk.files[u"C:/out.xml"] = goodXml;
+    const auto before = disk.files;
+    document.newDatabase();
+    startWith(c.line, c.input);
+    EXPECT_EQ(0u, status().find(c.status)) << testing::PrintToString(status());
+    EXPECT_EQ(c.armed, document.autosave().armed);
+    // The window closes.
+    document.runAutosave();
+    if (c.armed) {
+      EXPECT_EQ(manager.save(CommandList{}, type(kXml)), disk.files[u"C:/out.xml"]);
+    } else {
+      EXPECT_EQ(before, disk.files);
+    }
+  }
+
+  // An empty keyword file by its name is the designed empty list, and is
+  // saved back as one.
+  disk.files.clear();
+  disk.files[u"C:/list.kws"] = "";
+  startWith(u"C:/list.kws /autosave");
+  EXPECT_EQ(u"\"C:/list.kws\" の読み込みが完了しました。", status());
+  EXPECT_TRUE(document.autosave().armed);
+  document.runAutosave();
+  EXPECT_EQ("", disk.files[u"C:/list.kws"]);
+}
+
 // A pipe cannot tell its size: a count that claims far more than comes must
 // end in the end-of-stream error, not in one huge allocation.
 TEST_F(StartUpTest, StandardInputIsReadWithinWhatItDelivers) {

@@ -22,6 +22,8 @@ FilterLibrary::FilterLibrary(const std::string& path) {
     getInterfaceCount = bind<GetInterfaceCountFunction>(handle_, "GetInterfaceCount");
     getFilterInfo = bind<GetFilterInfoFunction>(handle_, "GetFilterInfo");
     convert = bind<ConvertFunction>(handle_, "Convert");
+    getLastConvertMessage =
+        reinterpret_cast<GetLastConvertMessageFunction>(dlsym(handle_, "GetLastConvertMessage"));
   } catch (...) {
     dlclose(handle_);
     throw;

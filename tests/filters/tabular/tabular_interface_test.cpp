@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -166,4 +167,25 @@ TEST(TabularInterfaces, NoExceptionLeavesConvert) {
     EXPECT_FALSE(result);
     EXPECT_EQ(thrower.calls, 1);
   }
+}
+
+// Beside the three exports, the one that says why the last conversion
+// failed: the reader's detail with the line of a bad row, nothing after a
+// success.
+TEST(TabularInterfaces, TheLastConversionsMessage) {
+  ASSERT_NE(nullptr, tabular().getLastConvertMessage);
+  const auto message = [] {
+    ConvertMessage m{-1, nullptr};
+    tabular().getLastConvertMessage(&m);
+    return std::make_pair(m.failure, std::u16string(m.detail != nullptr ? m.detail : u"(null)"));
+  };
+  const std::string header = "keyword,path,args,comment\r\n";
+  EXPECT_FALSE(convert(tabular_test::kFromCsv, header + "a,b,c,d\r\na,b,c\r\n").ok);
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData}, std::u16string(u"3行目: 列の数が4つではありません。")),
+            message());
+  EXPECT_TRUE(convert(tabular_test::kFromCsv, header + "a,b,c,d\r\n").ok);
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertSucceeded}, std::u16string()), message());
+  // A refusal without a detail, as for an index outside the table.
+  EXPECT_FALSE(convert(4, header).ok);
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData}, std::u16string()), message());
 }

@@ -31,6 +31,8 @@ FilterLibrary::FilterLibrary(const std::string& path) {
     getInterfaceCount = bind<GetInterfaceCountFunction>(module, "GetInterfaceCount");
     getFilterInfo = bind<GetFilterInfoFunction>(module, "GetFilterInfo");
     convert = bind<ConvertFunction>(module, "Convert");
+    getLastConvertMessage = reinterpret_cast<GetLastConvertMessageFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, "GetLastConvertMessage")));
   } catch (...) {
     FreeLibrary(module);
     throw;

@@ -115,6 +115,27 @@ const Interface kInterfaces[] = {
 const Interface kInterfaces[] = {
     {0, u"Fake Anything", u"*.any", 0x201, kNativeName, kNativePatterns, anything},
 };
+#elif defined(FAKE_EXPLAINING)
+// A library of the system's own kind, which says why its last conversion
+// failed: one interface refuses everything naming a line, the other runs
+// out of memory on data that begins with "big" and refuses the rest.
+ConvertFailure lastFailure = kConvertSucceeded;
+const char16_t* lastDetail = u"";
+bool refuseNamingALine(const ConvertArgs* args) {
+  readAll(args);
+  lastFailure = kConvertBadData;
+  lastDetail = u"3行目: 列の数が4つではありません。";
+  return false;
+}
+bool runOutOfMemory(const ConvertArgs* args) {
+  lastFailure = readAll(args).compare(0, 3, "big") == 0 ? kConvertOutOfMemory : kConvertBadData;
+  lastDetail = u"";
+  return false;
+}
+const Interface kInterfaces[] = {
+    {0x1B0, u"Fake Explaining", u"*.fe", 0x201, kNativeName, kNativePatterns, refuseNamingALine},
+    {0x1C0, u"Fake Out Of Memory", u"*.oom", 0x201, kNativeName, kNativePatterns, runOutOfMemory},
+};
 #elif defined(FAKE_THROWING_CONVERT)
 [[maybe_unused]] bool throwing(const ConvertArgs*) { throw std::runtime_error("a conversion that throws"); }
 const Interface kInterfaces[] = {
@@ -193,6 +214,12 @@ FAKE_EXPORT void LINTEL_CDECL GetFilterInfo(std::int32_t index, FilterInfo* out)
 FAKE_EXPORT bool LINTEL_CDECL Convert(std::int32_t index, const ConvertArgs* args) {
   if (index < 0 || index >= kCount || args == nullptr) return false;
   return kInterfaces[index].convert(args);
+}
+#endif
+
+#if defined(FAKE_EXPLAINING)
+FAKE_EXPORT void LINTEL_CDECL GetLastConvertMessage(ConvertMessage* out) {
+  *out = ConvertMessage{lastFailure, lastDetail};
 }
 #endif
 
