@@ -11,6 +11,14 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# A 32-bit Windows program gets 2 GB of address space unless its header says
+# it handles addresses above 2 GB; then 64-bit Windows gives it 4 GB. A
+# conversion of a million commands holds its input, the database and the
+# output at once, which does not fit into 2 GB.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--large-address-aware>")
+endif()
+
 # The static libraries also end up inside the native filter library, a
 # shared object.
 if(NOT WIN32)
