@@ -2,6 +2,7 @@
 # fuzz targets and benchmarks.
 
 if(WIN32)
+  enable_language(RC)
   set(TANSY_PLATFORM_DIR win32)
   # Wide-character Win32 calls only; nothing of the ANSI side.
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
@@ -151,3 +152,32 @@ function(tansy_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
+
+# The version as the programs see it: ruvo_version.h, generated from the
+# project's version, for the version resources and the texts that name it.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ruvo_version.h.in ${CMAKE_BINARY_DIR}/generated/ruvo_version.h @ONLY)
+add_library(ruvo_version INTERFACE)
+target_include_directories(ruvo_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+# The folder of version_info.rc, which the programs' and libraries' resource
+# scripts include for their version resource.
+set(RUVO_VERSION_RC_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# ruvo_add_version_resource(target rc-file)
+# A resource script of its own for a target without other resources: it
+# defines the names of version_info.rc and includes it.
+function(ruvo_add_version_resource target rc)
+  target_sources(${target} PRIVATE ${rc})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated ${RUVO_VERSION_RC_DIR})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS
+    ${CMAKE_BINARY_DIR}/generated/ruvo_version.h ${RUVO_VERSION_RC_DIR}/version_info.rc)
+endfunction()
+
+# The shipped programs are the same bytes whoever builds them where: no
+# folder of the source tree or the build folder inside them (__FILE__ in the
+# headers we use, Boost's through the build folder's link), and no link time
+# in the PE headers.
+if(CMAKE_CROSSCOMPILING)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                      -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()

@@ -49,6 +49,10 @@ Arguments parseArguments(const std::vector<std::u16string>& arguments) {
       Arguments help;
       help.mode = Arguments::Mode::Help;
       return help;
+    } else if (argument == u"--version") {
+      Arguments version;
+      version.mode = Arguments::Mode::Version;
+      return version;
     } else if (argument == u"--list") {
       if (list) throw UsageError(u"オプション \"--list\" が2回以上指定されました。");
       list = true;

@@ -2,6 +2,7 @@
 //   PROGRAM [--from TYPE] [--to TYPE] [--filters DIR] INPUT|- OUTPUT|-
 //   PROGRAM --list [--filters DIR]
 //   PROGRAM --help
+//   PROGRAM --version
 // An option's value follows it as the next argument or after "=" in the
 // same one ("--to=xml"). "--" ends the options: everything after it is a
 // file name, so a file named "--list" can be given. A lone "-" stands for
@@ -22,7 +23,7 @@ namespace converter {
 inline constexpr std::u16string_view kStandardStream = u"-";
 
 struct Arguments {
-  enum class Mode { Convert, List, Help };
+  enum class Mode { Convert, List, Help, Version };
   Mode mode = Mode::Convert;
   // The formats as typed (a type name or an alias); none when not given.
   std::optional<std::u16string> from;
@@ -48,7 +49,8 @@ class UsageError : public tansy::Exception {
 };
 
 // The arguments after the program's name. The first "--help" (or "-h")
-// before any error makes the mode Help whatever follows. Throws UsageError:
+// or "--version" before any error makes the mode Help or Version whatever
+// follows. Throws UsageError:
 // an unknown option, an option without its value (or with an empty one) or
 // given twice, --list with a file or a format, not exactly two files, an
 // empty file name.

@@ -284,7 +284,7 @@ class ConversionRun {
   Progress progress_;
 };
 
-// --help and --list: text on standard output.
+// --help, --version and --list: text on standard output.
 int printText(ConverterConsole& console, const ConverterSetup& setup, const std::u16string& text) {
   try {
     console.writeOutputText(text);
@@ -331,6 +331,8 @@ int runConverter(const std::vector<std::u16string>& arguments, const ConverterSe
     const Arguments parsed = parseArguments(arguments);
     if (parsed.mode == Arguments::Mode::Help)
       return printText(console, setup, helpText(setup.programName));
+    if (parsed.mode == Arguments::Mode::Version)
+      return printText(console, setup, versionText(setup.programName));
 
     std::u16string folder;
     try {

@@ -7,7 +7,7 @@
 namespace converter {
 
 enum ExitCode : int {
-  // Converted and written; also --help and --list.
+  // Converted and written; also --help, --version and --list.
   kSuccess = 0,
   // Anything the other codes do not name: a filter library that cannot be
   // loaded at conversion time or lacks its conversion, memory exhausted.

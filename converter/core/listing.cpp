@@ -6,6 +6,7 @@
 
 #include "converter/core/exit_code.h"
 #include "converter/core/type_names.h"
+#include "ruvo_version.h"
 
 namespace converter {
 
@@ -34,7 +35,7 @@ struct ExitCodeLine {
   std::u16string_view meaning;
 };
 constexpr ExitCodeLine kExitCodeLines[] = {
-    {kSuccess, u"変換が完了した (--help と --list も)"},
+    {kSuccess, u"変換が完了した (--help、--version、--list も)"},
     {kOtherFailure, u"そのほかの失敗 (変換フィルタのライブラリが読み込めない、メモリ不足など)"},
     {kUsageError, u"パラメータの誤り (未知のオプション、未知の形式、出力の形式が決まらないなど)"},
     {kInputUnreadable, u"入力が読み込めない (ファイルがない、読み込みエラー)"},
@@ -62,7 +63,8 @@ std::u16string accessText(const Manager& manager, const DataType* type) {
 std::u16string usageText(std::u16string_view programName) {
   const std::u16string name(programName);
   return u"使い方: " + name + u" [--from 形式] [--to 形式] [--filters フォルダ] 入力|- 出力|-\n" +
-         u"        " + name + u" --list [--filters フォルダ]\n" + u"        " + name + u" --help\n";
+         u"        " + name + u" --list [--filters フォルダ]\n" + u"        " + name + u" --help\n" +
+         u"        " + name + u" --version\n";
 }
 
 std::u16string helpText(std::u16string_view programName) {
@@ -85,6 +87,7 @@ std::u16string helpText(std::u16string_view programName) {
       u"DB_Filters。\n"
       u"  --list             使える形式と変換フィルタを表示します。\n"
       u"  --help             この説明を表示します。\n"
+      u"  --version          バージョンを表示します。\n"
       u"  --                 これより後の引数はすべてファイル名として扱います。\n"
       u"\n"
       u"形式は " +
@@ -100,6 +103,10 @@ std::u16string helpText(std::u16string_view programName) {
             std::u16string(line.meaning) + u"\n";
   }
   return text;
+}
+
+std::u16string versionText(std::u16string_view programName) {
+  return std::u16string(programName) + u" " + RUVO_VERSION_TEXT_U + u"\n";
 }
 
 std::u16string formatListText(const Manager& manager, std::u16string_view filterFolder) {

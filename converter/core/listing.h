@@ -15,6 +15,8 @@ namespace converter {
 std::u16string usageText(std::u16string_view programName);
 // The synopsis, the options, the aliases and the exit codes.
 std::u16string helpText(std::u16string_view programName);
+// "PROGRAM VERSION", the version of the release the program belongs to.
+std::u16string versionText(std::u16string_view programName);
 // The folder searched, every format of the type table (alias, name, whether
 // it can be read and written, patterns) and every conversion interface.
 std::u16string formatListText(const db_filter::Manager& manager, std::u16string_view filterFolder);

@@ -73,6 +73,9 @@ TEST(Arguments, AcceptedForms) {
       {{u"--help"}, Mode::Help, {}, {}, {}, u"", u""},
       {{u"a", u"-h", u"--bogus"}, Mode::Help, {}, {}, {}, u"", u""},
       {{u"--list", u"--help", u"x"}, Mode::Help, {}, {}, {}, u"", u""},
+      // So does the version.
+      {{u"--version"}, Mode::Version, {}, {}, {}, u"", u""},
+      {{u"a", u"--version", u"--bogus"}, Mode::Version, {}, {}, {}, u"", u""},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(describe(c.arguments));

@@ -490,7 +490,8 @@ TEST_F(ConversionRunTest, AUsageErrorNamesTheUnknownFormatAndShowsTheUsage) {
       u"で表示します。\n"
       u"使い方: RuvoConvert [--from 形式] [--to 形式] [--filters フォルダ] 入力|- 出力|-\n"
       u"        RuvoConvert --list [--filters フォルダ]\n"
-      u"        RuvoConvert --help\n",
+      u"        RuvoConvert --help\n"
+      u"        RuvoConvert --version\n",
       console.errorText);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter/core/exit_code.h"
+#include "ruvo_version.h"
 #include "tests/converter/child_process.h"
 #include "tests/converter/converter_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -244,6 +245,13 @@ TEST_F(ProgramTest, HelpAndTheListGoToStandardOutput) {
   EXPECT_NE(
       std::u16string::npos,
       text(list.output).find(u"\n  csv     CSVファイル (UTF-8, 履歴なし)  [入力と出力]  *.csv\n"));
+}
+
+// The release's version, the one its zip and its version resources carry.
+TEST_F(ProgramTest, VersionPrintsTheReleaseVersion) {
+  const ChildResult version = run({u"--version"});
+  expectQuietSuccess(version);
+  EXPECT_EQ(kName + u" " + RUVO_VERSION_TEXT_U + u"\n", text(version.output));
 }
 
 // The save goes to a temporary file that the system refuses (the file size

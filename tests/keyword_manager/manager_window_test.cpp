@@ -34,6 +34,7 @@
 #include "utility/stream/memory_stream.h"
 #include "winui/list_view.h"
 #include "winui/text.h"
+#include "ruvo_version.h"
 
 namespace {
 
@@ -464,8 +465,9 @@ TEST_F(ManagerWindowTest, MenuPromptsAndToolbarTooltips) {
 }
 
 TEST_F(ManagerWindowTest, AboutTextAndFilterRows) {
-  // The program's own version resource (the test carries the program's).
-  EXPECT_EQ(u"RuvoKeyEdit Version 1.0.0.0", AboutDialog::aboutText());
+  // The program's own version resource (the test carries the program's),
+  // which holds the release's version.
+  EXPECT_EQ(u"RuvoKeyEdit Version " RUVO_VERSION_TEXT_U, AboutDialog::aboutText());
   start();
   const auto& table = window->filters().interfaceTable();
   ASSERT_EQ(7u, table.size());
