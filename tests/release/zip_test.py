@@ -22,6 +22,7 @@ folder's xvfb-display that scripts/test writes).
 import os
 import shutil
 import subprocess
+import struct
 import sys
 import zipfile
 from xml.sax.saxutils import quoteattr
@@ -57,6 +58,17 @@ def write_results(results, name, cases):
     lines += ['  </testsuite>', '</testsuites>', '']
     with open(os.path.join(results, name + ".xml"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
+
+
+def large_address_aware(program):
+    """Whether a 32-bit program's header lets it use addresses above 2 GB; a
+    64-bit program always can."""
+    header = struct.unpack_from("<I", program, 0x3C)[0]
+    if program[header:header + 4] != b"PE\0\0":
+        return False
+    machine, = struct.unpack_from("<H", program, header + 4)
+    characteristics, = struct.unpack_from("<H", program, header + 22)
+    return machine != 0x14C or bool(characteristics & 0x20)
 
 
 def main():
@@ -98,6 +110,10 @@ def main():
     elif len(stamps) != 1:
         problem = f"the entries carry {len(stamps)} different times"
     cases.append(("HoldsExactlyTheInstallLayoutInOrder", problem))
+    with zipfile.ZipFile(zip_path) as archive:
+        small = [name for name in names if name.endswith(".exe") and not large_address_aware(archive.read(name))]
+    cases.append(("ThirtyTwoBitProgramsUseMoreThanTwoGigabytes",
+                  "not large-address-aware (2 GB of address space): " + ", ".join(small) if small else None))
     unzip()
     converter = subprocess.run([wine_run, os.path.join(folder, "RuvoConvert.exe"), "--version"],
                                env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
