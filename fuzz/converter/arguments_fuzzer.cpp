@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!parsed.input.empty() || parsed.from || parsed.to) std::abort();
       break;
     case converter::Arguments::Mode::Help:
+    case converter::Arguments::Mode::Version:
       break;
   }
   return 0;
