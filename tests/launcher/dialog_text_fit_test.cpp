@@ -8,7 +8,10 @@
 //
 // Under Wine the measure is only as good as the fonts: the test prefix draws
 // the dialogs' Japanese system fonts with the IPA fonts of the same kind
-// (scripts/wine-run), so the widths are those that Windows shows.
+// (scripts/wine-run), proportional where Windows' are proportional. They
+// are not Windows' fonts, so a text that fits here by a pixel or two may
+// still be cut there; a text cut here is cut on Windows as well, near
+// enough.
 #include <windows.h>
 #include <commctrl.h>
 
