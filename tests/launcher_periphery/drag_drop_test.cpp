@@ -355,6 +355,7 @@ class DropWindowTest : public OleTest {
   void TearDown() override {
     target.revoke();
     DestroyWindow(window);
+    CloseHandle(targetAsked);
     OleTest::TearDown();
   }
 
@@ -369,7 +370,12 @@ class DropWindowTest : public OleTest {
   HWND window = nullptr;
   bool refusing = false;
   std::vector<std::u16string> dropped;
-  DropTarget target{[this] { return refusing; },
+  // Set when the target asks whether to refuse: a drag entered the window.
+  HANDLE targetAsked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DropTarget target{[this] {
+                      SetEvent(targetAsked);
+                      return refusing;
+                    },
                     [this](std::u16string text) { dropped.push_back(std::move(text)); }};
 };
 
@@ -486,26 +492,37 @@ TEST_F(DragDetectionTest, WaitsForInputWithoutSpinning) {
   HANDLE thread = nullptr;
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread, 0, FALSE,
                   DUPLICATE_SAME_ACCESS);
-  std::thread mover([this] {
-    Sleep(600);
+  const auto cpuMs = [thread] {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(thread, &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) {
+      return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 10000;
+  };
+  bool detecting = false;
+  unsigned long long busyMs = 0;
+  DWORD waitedMs = 0;
+  std::thread mover([&] {
+    // A message sent to the window is taken only by the detection's peeking
+    // (the test thread takes no messages before it), so the answer says
+    // that the detection runs and has found nothing to take.
+    detecting = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr) != 0;
+    const unsigned long long before = cpuMs();
+    const DWORD began = GetTickCount();
+    // Half a second with nothing to take, measured: a detection that spins
+    // burns it. (Not a wait for anything; the handshake above is that.)
+    Sleep(500);
+    waitedMs = GetTickCount() - began;
+    busyMs = cpuMs() - before;
     PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(900, 10));
   });
-  FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
-  GetThreadTimes(thread, &created, &exited, &kernelBefore, &userBefore);
-  const DWORD began = GetTickCount();
   source.detect(window);
-  const DWORD waited = GetTickCount() - began;
-  GetThreadTimes(thread, &created, &exited, &kernelAfter, &userAfter);
   mover.join();
   CloseHandle(thread);
-  const auto ticks = [](const FILETIME& t) {
-    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  const unsigned long long busyMs =
-      (ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) - ticks(userBefore)) / 10000;
+  ASSERT_TRUE(detecting) << "the detection took no sent message while it waited";
   EXPECT_TRUE(source.started());
-  EXPECT_GE(waited, 500u);
-  EXPECT_LT(busyMs, waited / 4) << "the detection spun for " << busyMs << " ms of " << waited;
+  EXPECT_LT(busyMs, waitedMs / 4) << "the detection spun for " << busyMs << " ms of " << waitedMs;
   MSG msg{};
   EXPECT_TRUE(PeekMessageW(&msg, window, WM_APP + 7, WM_APP + 7, PM_REMOVE));
 }
@@ -513,15 +530,16 @@ TEST_F(DragDetectionTest, WaitsForInputWithoutSpinning) {
 TEST_F(DragDetectionTest, LosingTheCaptureEndsIt) {
   HWND other = CreateWindowExW(0, L"Static", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);
-  std::thread taker([&] {
-    Sleep(200);
-    // Another thread cannot take the capture; a sent message that takes it
-    // here, as the system's activation would, ends the detection.
-    SendMessageW(other, WM_APP + 9, 0, 0);
-  });
   // The window procedure of "other" is the system's; the test takes the
   // capture from a sent message through a subclass.
   SetWindowSubclass(other, takeCaptureOnRequest, 1, 0);
+  std::thread taker([&] {
+    // Another thread cannot take the capture; a sent message that takes it
+    // here, as the system's activation would, ends the detection. The test
+    // thread takes sent messages only in the detection's peeking, after the
+    // detection has captured the mouse.
+    SendMessageW(other, WM_APP + 9, 0, 0);
+  });
   source.detect(window);
   taker.join();
   EXPECT_FALSE(source.started());
@@ -565,11 +583,26 @@ class RowDragTest : public DropWindowTest {
     return row == 1 ? std::optional<std::u16string>(u"C:\\行\\two.txt") : std::nullopt;
   }
 
+  // The launcher's drop source, which also tells when OLE first asks it
+  // whether to go on: the drag runs.
+  struct TellingSource : DragSource {
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
+      SetEvent(asked);
+      return DragSource::QueryContinueDrag(escapePressed, keyState);
+    }
+    ~TellingSource() { CloseHandle(asked); }
+    HANDLE asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  };
+
+  // How long a step of the system's input may take before the test gives up
+  // on it; only a broken drag takes that long.
+  static constexpr DWORD kStepMs = 10000;
+
   HWND launcher = nullptr;
   HWND list = nullptr;
   POINT rowPoint{};
   std::vector<int> askedRows;
-  DragSource source;
+  TellingSource source;
   bool dragOut = false;
 };
 
@@ -615,15 +648,22 @@ TEST_F(RowDragTest, RowDraggedOntoAnotherWindowWithTheSystemsInput) {
   }
   ASSERT_EQ(down.message, static_cast<UINT>(WM_LBUTTONDOWN));
   bool sawDragOut = false;
+  bool detecting = false, dragging = false, overTheTarget = false;
   std::thread mover([&] {
-    Sleep(300);
+    // Each step waits until the test thread has taken the one before. The
+    // detection must have captured the mouse before the pointer leaves the
+    // launcher (the moves would go to whatever window is under it), and OLE
+    // must have found the drop window under the pointer before the release
+    // drops there. A sent message reaches the test thread only in the
+    // detection's peeking; OLE asks the source whether to go on as soon as
+    // its loop runs; the drop window's target asks whether to refuse when
+    // the pointer enters it.
+    detecting = SendMessageTimeoutW(launcher, WM_NULL, 0, 0, SMTO_NORMAL, kStepMs, nullptr) != 0;
     mouse(0, press.x - 200, press.y + 150);
-    Sleep(200);
+    dragging = WaitForSingleObject(source.asked, kStepMs) == WAIT_OBJECT_0;
     mouse(0, 350, 300);
-    Sleep(200);
-    mouse(0, 352, 302);
-    Sleep(200);
-    mouse(MOUSEEVENTF_LEFTUP, 352, 302);
+    overTheTarget = WaitForSingleObject(targetAsked, kStepMs) == WAIT_OBJECT_0;
+    mouse(MOUSEEVENTF_LEFTUP, 350, 300);
   });
   const DWORD effect = dragRowOut(
       launcher, list, rowPoint,
@@ -633,6 +673,9 @@ TEST_F(RowDragTest, RowDraggedOntoAnotherWindowWithTheSystemsInput) {
       },
       source, dragOut);
   mover.join();
+  EXPECT_TRUE(detecting) << "the detection never took a sent message";
+  EXPECT_TRUE(dragging) << "OLE never asked the source whether to go on";
+  EXPECT_TRUE(overTheTarget) << "the drop window's target was never asked";
   EXPECT_FALSE(sawDragOut) << "the flag is set once the data object exists";
   EXPECT_TRUE(source.started());
   EXPECT_FALSE(dragOut);

@@ -1,5 +1,5 @@
 // The drive power query and the web status in every build: what cannot be
-// asked answers so, and a drive in use is never reported asleep.
+// asked answers so. What a real drive answers is in win32/ and posix/.
 #include "utility/system/drive_power.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,10 @@
 namespace tansy {
 namespace {
 
-TEST(DrivePowerTest, ADriveInUseIsNotAsleepAndANonLetterCannotBeAsked) {
-  // POSIX has no drives to ask; Windows may or may not let the volume be
-  // opened, but the system drive is spinning.
-  const std::optional<bool> c = drivePowered(u'c');
-  EXPECT_TRUE(!c.has_value() || *c);
-  EXPECT_EQ(drivePowered(u'C'), c);
-  EXPECT_EQ(drivePowered(u'*'), std::nullopt);
+TEST(DrivePowerTest, ANonLetterCannotBeAsked) {
+  for (char16_t notALetter : {u'*', u'1', u':'}) {
+    EXPECT_EQ(drivePowered(notALetter), std::nullopt) << static_cast<int>(notALetter);
+  }
 }
 
 TEST(WebStatusTest, OnlyWebAddressesAreAsked) {
