@@ -399,3 +399,46 @@ TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
 }
 
 }  // namespace
+
+// A deep search over thousands of folders, with budgets far below what it
+// reads: far more list requests than the request ring holds wait on the
+// window's side while the worker is over its budget. Whatever the timing,
+// the exchange must keep going until the search completes, every time.
+TEST(ExplorerSearchStress, ManyFoldersAndSmallBudgetsAlwaysComplete) {
+  struct Case {
+    int folders;
+    std::uint32_t budget;
+    int runs;
+  };
+  const Case cases[] = {
+      {1500, 20 * 1024, 6},  {1500, 64 * 1024, 6},  {1500, 112 * 1024, 6},
+      {1500, 153 * 1024, 6}, {3000, 224 * 1024, 3}, {3000, 2 * 1024 * 1024, 3},
+  };
+  for (const Case& c : cases) {
+    auto source = std::make_shared<FakeFolderSource>();
+    Texts folders;
+    for (int i = 0; i < c.folders; ++i) {
+      const std::u16string name = u"Folder number " + decimal(i);
+      folders.push_back(name + u"/");
+      source->addFolder(u"/stress/root/" + name, {u"inner/", u"notes.txt", u"data.bin"});
+      source->addFolder(u"/stress/root/" + name + u"/inner", {u"leaf.txt"});
+    }
+    source->addFolder(u"/stress/root/Folder number 1234/inner", {u"target.txt"});
+    source->addFolder(u"/stress/root", folders);
+    for (int run = 0; run < c.runs; ++run) {
+      ExplorerSearch search(source);
+      search.setResultLimit(10);
+      search.setDepthLimit(3);
+      search.setMemoryBudget(c.budget);
+      search.setRoot(u"/stress/root");
+      search.setFilter(u"1234intarg");
+      const Answer answer = settle(search);
+      ASSERT_STREQ(nameOf(answer), "complete")
+          << c.folders << " folders, budget " << c.budget << ", run " << run
+          << ": the search stopped with " << search.requestsInFlight() << " requests in flight, "
+          << search.counters().overBudgetAnswers << " over-budget answers taken";
+      EXPECT_EQ(shown(search), (Texts{u"Folder number 1234/inner/target.txt"}))
+          << c.folders << " folders, budget " << c.budget << ", run " << run;
+    }
+  }
+}
