@@ -38,6 +38,7 @@ void ExplorerSearch::clearSearch() {
   segments_.clear();
   trailing_ = false;
   worker_.postCancel();
+  dropFailedListings();
   inFlight_.clear();
   evictable_.clear();
   evictableExpanded_ = 0;

@@ -145,6 +145,9 @@ class ExplorerSearch {
     Listing listing;
     std::uint32_t depth = 0;
     std::uint32_t countedBytes = 0;  // 0 for a listing the worker never counted
+    // The read failed (at the start or part-way): the listing stands for an
+    // empty folder in this search only, and the next search asks again.
+    bool failed = false;
   };
   struct Result {
     Listing listing;
@@ -191,7 +194,9 @@ class ExplorerSearch {
   Listing waitFor(std::u16string_view key, std::uint32_t depth);
   void takeAnswers();
   bool takeOverBudget(std::uint32_t excess);
-  void cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth, bool counted);
+  void cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth, bool counted,
+                    bool failed = false);
+  void dropFailedListings();
   void dropCached(std::u16string_view key);
   std::uint64_t evict(std::uint32_t excess);
   std::size_t evictionOrder(std::vector<const CacheItem*>& order);

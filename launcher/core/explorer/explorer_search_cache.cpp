@@ -79,6 +79,7 @@ void ExplorerSearch::takeAnswers() {
   while (worker_.peek(response)) {
     const ListCookie cookie = decode(response.cookie);
     if (response.kind == ResponseKind::listed) {
+      const bool failed = !response.success;
       std::unique_ptr<FolderListing> listing = worker_.pop();
       if (!listing) continue;
       if (cookie.generation != generation_) {
@@ -95,7 +96,7 @@ void ExplorerSearch::takeAnswers() {
         continue;
       }
       ++counters_.listingsTaken;
-      cacheListing(std::move(listing), cookie.depth, true);
+      cacheListing(std::move(listing), cookie.depth, true, failed);
       continue;
     }
     if (cookie.generation != generation_ || cookie.search != searchNumber_) {
@@ -121,13 +122,32 @@ bool ExplorerSearch::takeOverBudget(std::uint32_t excess) {
 }
 
 void ExplorerSearch::cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth,
-                                  bool counted) {
+                                  bool counted, bool failed) {
   Listing shared(listing.release());
   const std::uint32_t bytes = counted ? shared->size() : 0;
   const std::u16string_view key = shared->folderPath();
-  if (!cache_.emplace(key, CacheItem{std::move(shared), depth, bytes}).second) return;
+  if (!cache_.emplace(key, CacheItem{std::move(shared), depth, bytes, failed}).second) return;
   cacheBytes_ += bytes;
   peakCacheBytes_ = std::max(peakCacheBytes_, cacheBytes_);
+}
+
+// A folder that could not be read whole (a share that went away, a disk
+// error part-way) may well be readable at the next keystroke; an empty
+// listing kept for it would hide its entries until a reload.
+void ExplorerSearch::dropFailedListings() {
+  std::uint64_t released = 0;
+  for (auto item = cache_.begin(); item != cache_.end();) {
+    if (!item->second.failed) {
+      ++item;
+      continue;
+    }
+    released += item->second.countedBytes;
+    cacheBytes_ -= item->second.countedBytes;
+    item = cache_.erase(item);
+  }
+  if (released == 0) return;
+  counters_.releasedBytes += released;
+  worker_.postReleased(clampedBytes(released));
 }
 
 void ExplorerSearch::dropCached(std::u16string_view key) {

@@ -385,6 +385,25 @@ TEST_F(ExplorerSearchFake, AFolderThatCannotBeReadListsNothing) {
   EXPECT_STREQ(nameOf(settle(search_)), "complete");
 }
 
+// A read that fails part-way (a share that went away) lists nothing this
+// time; it must not stand in the cache as a complete, empty folder: the
+// next search reads it again.
+TEST_F(ExplorerSearchFake, AFolderThatFailedPartWayIsReadAgainByTheNextSearch) {
+  source_->breakHalfWay(u"/r/Alpha");
+  search_.setRoot(u"/r");
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), Texts{});
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 1);
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), (Texts{u"Alpha/Gamma"}));
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 2);
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 2) << "a complete read stays cached";
+}
+
 // The search stops within its bound even while a read hangs.
 TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
   search_.setRoot(u"/r");
