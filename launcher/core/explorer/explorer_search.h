@@ -87,6 +87,9 @@ class ExplorerSearch {
   // Empties the filter and cancels the worker's unanswered requests; the
   // results stay. State idle.
   void clearSearch();
+  // Empties the results as well, for a window that no longer shows them;
+  // only the cache (within the budget) stays.
+  void clearResults();
   // Starts a search for the text (see the file comment); empty lists the
   // whole root folder. The results are emptied.
   void setFilter(std::u16string_view text);
@@ -101,10 +104,11 @@ class ExplorerSearch {
   // for at most about the poll time slice; never waits.
   Answer poll();
 
-  // The answer so far, best first. It may hold more entries than the
-  // result limit; show at most that many. The results keep their listings
-  // alive until they are replaced, even when the cache has let them go.
+  // The answer so far, best first: the entries to show, at most the result
+  // limit of them, each a copy of its path (no listing stays alive for
+  // them). resultTotal() counts every entry found, which may be more.
   std::size_t resultCount() const { return results_.size(); }
+  std::size_t resultTotal() const { return resultTotal_; }
   // The folder's path, "/", the entry's name ("/" separators).
   std::u16string resultPath(std::size_t i) const;
   // The path without the root and the "/" after it.
@@ -150,13 +154,19 @@ class ExplorerSearch {
     bool failed = false;
   };
   struct Result {
-    Listing listing;
-    std::uint32_t entry = 0;
+    std::u16string path;
+    bool folder = false;
   };
+  // Only the few that can still be shown are kept, as copies (see
+  // addCandidate): a search of many matches holds no listings through them.
   struct Candidate {
-    Listing listing;  // null: the root folder itself
-    std::uint32_t entry = 0;
+    std::u16string path;  // empty: the root folder itself
+    bool folder = false;
     MatchScore score;
+    // Ordering among candidates: the path search moves them listing by
+    // listing (group), and equal scores keep the order they were found in.
+    std::uint32_t group = 0;
+    std::uint64_t order = 0;
   };
   // A folder still to be looked into: its path relative to the root (in a
   // path arena, no trailing "/"; empty for the root) and its score.
@@ -212,6 +222,9 @@ class ExplorerSearch {
   bool outOfTime();
   void showWholeListing(const Listing& listing);
   void moveCandidatesToResults();
+  void addCandidate(const FolderListing& listing, std::size_t entry, const MatchScore& score);
+  void addResult(std::u16string path, bool folder);
+  std::size_t candidateRoom() const;
   void prepareDeepPrefix(const FolderListing& listing);
 
   // Keys: the folder's path, root-based, as the worker was asked for it.
@@ -248,7 +261,11 @@ class ExplorerSearch {
   std::unordered_set<std::u16string> inFlight_;
 
   std::vector<Result> results_;
+  std::size_t resultTotal_ = 0;
   std::vector<Candidate> candidates_;
+  std::size_t candidateTotal_ = 0;  // found, whether kept or not
+  std::uint32_t candidateGroup_ = 0;
+  std::uint64_t candidateOrder_ = 0;
   std::vector<WorkItem> work_;
   std::vector<WorkItem> nextLevel_;
   std::u16string workPaths_;

@@ -229,7 +229,8 @@ TEST_F(ExplorerSearchTree, TimeSlicedPollsGiveTheSameAnswer) {
 }
 
 // Limit 10: the path search stops after the listing that brings the
-// results to 10 or more; one listing of 50 matches brings all 50.
+// results to 10 or more; one listing of 50 matches brings all 50. Only the
+// first 10, the rows the window can show, are held; the rest are counted.
 TEST(ExplorerSearchLimit, MoreResultsThanTheLimit) {
   test_support::TempDir dir;
   Texts paths;
@@ -248,18 +249,34 @@ TEST(ExplorerSearchLimit, MoreResultsThanTheLimit) {
 
   search.setFilter(u"d/f");
   EXPECT_STREQ(nameOf(settle(search)), "full");
-  EXPECT_EQ(search.resultCount(), 12u);
+  EXPECT_EQ(search.resultTotal(), 12u);
+  EXPECT_EQ(search.resultCount(), 10u);
   EXPECT_EQ(search.resultDisplayText(0), u"d1/file1");
-  EXPECT_EQ(search.resultDisplayText(11), u"d3/file4");
+  EXPECT_EQ(search.resultDisplayText(9), u"d3/file2");
 
   search.setFilter(u"many/f");
   EXPECT_STREQ(nameOf(settle(search)), "complete");
-  EXPECT_EQ(search.resultCount(), 50u);
+  EXPECT_EQ(search.resultTotal(), 50u);
   // All fifty score alike: they keep the listing's display order.
   Texts expected;
-  for (int i = 0; i < 50; ++i) expected.push_back(u"many/f" + decimal(100 + i));
+  for (int i = 0; i < 10; ++i) expected.push_back(u"many/f" + decimal(100 + i));
   EXPECT_EQ(shown(search), expected);
+
+  // A deep search whose first level brings far more matches than the
+  // limit: the same first rows as with room for all of them.
+  search.setFilter(u"dfile");
+  EXPECT_STREQ(nameOf(settle(search)), "full");
+  EXPECT_EQ(search.resultTotal(), 20u);
+  const Texts firstTen = shown(search);
+  search.setResultLimit(100);
+  search.setFilter(u"dfile");
+  settle(search);
+  Texts all = shown(search);
+  ASSERT_EQ(all.size(), 20u);
+  all.resize(10);
+  EXPECT_EQ(firstTen, all);
 }
+
 
 // The in-memory tree: what is read, and when.
 class ExplorerSearchFake : public ::testing::Test {
@@ -402,6 +419,26 @@ TEST_F(ExplorerSearchFake, AFolderThatFailedPartWayIsReadAgainByTheNextSearch) {
   search_.setFilter(u"al/ga");
   EXPECT_STREQ(nameOf(settle(search_)), "complete");
   EXPECT_EQ(source_->reads(u"/r/Alpha"), 2) << "a complete read stays cached";
+}
+
+// Results and candidates hold copies of the few paths that can be shown,
+// whatever the number of matches; the others are only counted. Leaving the
+// results (explorer mode left) lets them all go.
+TEST_F(ExplorerSearchFake, ManyMatchesKeepOnlyTheRowsToShow) {
+  Texts names;
+  for (int i = 0; i < 2000; ++i) names.push_back(u"file" + decimal(i) + u".txt");
+  source_->addFolder(u"/r", {u"many/"});
+  source_->addFolder(u"/r/many", names);
+  search_.setRoot(u"/r");
+  search_.setFilter(u"ma/f");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(search_.resultTotal(), 2000u);
+  EXPECT_EQ(search_.resultCount(), 10u);
+  EXPECT_EQ(search_.resultPath(0), u"/r/many/file0.txt");
+  EXPECT_FALSE(search_.resultIsFolder(0));
+  search_.clearResults();
+  EXPECT_EQ(search_.resultCount(), 0u);
+  EXPECT_EQ(search_.resultTotal(), 0u);
 }
 
 // The search stops within its bound even while a read hangs.
