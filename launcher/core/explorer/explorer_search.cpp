@@ -41,6 +41,11 @@ void ExplorerSearch::clearSearch() {
   worker_.postCancel();
   dropFailedListings();
   inFlight_.clear();
+  deferred_.clear();
+  deferred_.shrink_to_fit();
+  deferredNext_ = 0;
+  deferredKeys_.clear();
+  deferredKeys_.shrink_to_fit();
   evictable_.clear();
   evictableExpanded_ = 0;
   work_.clear();

@@ -195,8 +195,11 @@ class ExplorerSearch {
   // Why a step stopped inside a listing.
   enum class Progress { done, outOfTime };
 
-  // Requests and answers (explorer_search_cache.cpp).
-  void request(std::u16string_view key, std::uint32_t depth);
+  // Requests and answers (explorer_search_cache.cpp). A request beyond
+  // maxRequestsInFlight waits here (urgent ones do not) and is posted as
+  // answers come in.
+  void request(std::u16string_view key, std::uint32_t depth, bool urgent = false);
+  void postDeferred();
   const CacheItem* cached(std::u16string_view key) const;
   // The listing if cached; otherwise takes the answers that have arrived
   // and looks again, asking for it anew if nothing asked for it is on its
@@ -259,6 +262,17 @@ class ExplorerSearch {
   std::uint64_t peakCacheBytes_ = 0;
   // Requested in this search and generation, not yet arrived.
   std::unordered_set<std::u16string> inFlight_;
+  // Requests not posted yet, oldest first: keys without the root, in an
+  // arena, so that a level of thousands of folders costs a few bytes each
+  // until its turn (instead of a path in three queues).
+  struct Deferred {
+    std::size_t start = 0;
+    std::uint32_t length = 0;
+    std::uint32_t depth = 0;
+  };
+  std::vector<Deferred> deferred_;
+  std::size_t deferredNext_ = 0;
+  std::u16string deferredKeys_;
 
   std::vector<Result> results_;
   std::size_t resultTotal_ = 0;
@@ -278,6 +292,10 @@ class ExplorerSearch {
   PreparedText text_;
   NameMatcher matcher_;
   std::u16string keyBuffer_;
+
+  // Enough to keep the worker reading while the window is busy; more would
+  // only hold paths in the rings' queues.
+  static constexpr std::size_t maxRequestsInFlight = 256;
 
   std::chrono::microseconds pollSlice_ = defaultPollSlice;
   std::chrono::steady_clock::time_point deadline_;
