@@ -58,8 +58,10 @@ void ExplorerMode::leave() {
   active_ = false;
   waiter_.stop();
   // Nobody drains the answers any more: the worker must not keep reading
-  // (and retrying a full answer ring) for a search nobody looks at.
-  search_.clearSearch();
+  // (and retrying a full answer ring) for a search nobody looks at. Nor is
+  // anything held for rows nobody sees; the cache, within its budget, stays
+  // for a return to the same folder.
+  search_.clearResults();
   prefix_.clear();
 }
 

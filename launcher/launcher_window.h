@@ -153,10 +153,14 @@ class LauncherWindow : public winui::Dialog,
   std::u16string folderTarget() const;
   // Pushes the settings' limits to explorer mode.
   void applyExplorerLimits();
-  // Explorer mode's fill: its rows for the answers that have arrived.
-  void fillExplorerRows();
-  // The rows into the list: layout, icons, tooltips, row 0 selected.
-  void fillRows(std::vector<ResultRow> rows);
+  // Explorer mode's fill: its rows for the answers that have arrived. For
+  // a new filter (fresh) row 0 is selected as in every new search; for
+  // answers to the same filter the list is refilled only when its rows
+  // changed, and the selected entry stays selected while it is among them.
+  void fillExplorerRows(bool fresh = false);
+  // The rows into the list: layout, icons, tooltips, row `select` selected
+  // (row 0 when there are fewer rows).
+  void fillRows(std::vector<ResultRow> rows, std::size_t select = 0);
   // The operations of explorer mode and their shared steps.
   void stepExplorerMode();
   void stepCommandLauncherMode();

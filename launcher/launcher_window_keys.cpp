@@ -190,17 +190,25 @@ void LauncherWindow::stepIn() {
 
 void LauncherWindow::stepOut() {
   const std::u16string text = editText();
-  if (std::any_of(text.begin(), text.end(), isSeparator)) {
+  // In explorer mode the typed prefix stands for the root: only what
+  // follows it is a path typed under the root ("tree\" typed after a
+  // keyword is the root itself).
+  const std::size_t start = explorer_.active() ? std::min(explorer_.prefix().size(), text.size()) : 0;
+  if (std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isSeparator)) {
     // A typed path goes up one level: one trailing separator goes, then
-    // everything after the last one that remains; that separator stays.
+    // everything after the last one that remains; that separator stays. A
+    // path of one folder ("Alpha/") goes up to the root it started from.
     std::u16string up = text;
     if (isSeparator(up.back())) up.pop_back();
-    const std::size_t last = up.find_last_of(u"/\\\\");
-    if (last == std::u16string::npos) {
+    const std::size_t last = up.find_last_of(u"/\\");
+    if (last != std::u16string::npos && last >= start) {
+      setEditText(up.substr(0, last + 1));
+    } else if (explorer_.active()) {
+      setEditText(up.substr(0, start));
+    } else {
       showCaptionError(IDS_NO_PARENT_FOLDER);
       return;
     }
-    setEditText(up.substr(0, last + 1));
     moveCaretToEnd();
     return;
   }

@@ -66,18 +66,47 @@ void LauncherWindow::updateResults() {
 
   if (explorer_.active()) {
     explorer_.filter(text);
-    fillExplorerRows();
+    fillExplorerRows(true);
     return;
   }
   fillRows(backend_->search(text));
 }
 
-void LauncherWindow::fillExplorerRows() {
-  if (hwnd() == nullptr || !explorer_.active()) return;
-  fillRows(explorer_.rows());
+namespace {
+
+bool sameRows(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const ResultRow& x, const ResultRow& y) {
+                      return x.item == y.item && x.text == y.text && x.iconPath == y.iconPath;
+                    });
 }
 
-void LauncherWindow::fillRows(std::vector<ResultRow> rows) {
+}  // namespace
+
+void LauncherWindow::fillExplorerRows(bool fresh) {
+  if (hwnd() == nullptr || !explorer_.active()) return;
+  std::vector<ResultRow> rows = explorer_.rows();
+  if (fresh) {
+    fillRows(std::move(rows));
+    return;
+  }
+  // Answers come while the user moves through the rows: most of them
+  // change nothing that is shown, and a refill must not move the
+  // selection under the user's hands (Down, then Enter, opens the row
+  // chosen).
+  if (sameRows(rows, rows_)) return;
+  std::size_t select = 0;
+  const int selected = selectedRow();
+  if (selected >= 0 && static_cast<std::size_t>(selected) < rows_.size()) {
+    const std::u16string& path = rows_[static_cast<std::size_t>(selected)].iconPath;
+    const auto kept = std::find_if(rows.begin(), rows.end(),
+                                   [&](const ResultRow& row) { return row.iconPath == path; });
+    if (kept != rows.end()) select = static_cast<std::size_t>(kept - rows.begin());
+  }
+  fillRows(std::move(rows), select);
+}
+
+void LauncherWindow::fillRows(std::vector<ResultRow> rows, std::size_t select) {
   const std::size_t before = rowCount();
   // Every fill asks the drives' power afresh: a drive asleep at the last
   // keystroke may be awake now.
@@ -99,8 +128,9 @@ void LauncherWindow::fillRows(std::vector<ResultRow> rows) {
 
   if (rows_.size() > before) layoutForRows(rows_.size());
   if (!rows_.empty()) {
-    ListView_SetItemState(list_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ListView_EnsureVisible(list_, 0, FALSE);
+    const int row = select < rows_.size() ? static_cast<int>(select) : 0;
+    ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, row, FALSE);
   }
 }
 

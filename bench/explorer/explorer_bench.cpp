@@ -3,7 +3,8 @@
 // to the deep search's complete answer at depth 3, cold (nothing cached)
 // and warm (cached), the longest poll, the peak of the cache against its
 // budget, and in the same run `fd --max-depth 4 . ROOT | fzf --filter F`
-// on the same tree as the baseline. Medians of several runs.
+// on the same tree as the baseline. Medians of several runs. Last, the heap
+// peak of one deep search at the default budget against that budget.
 //
 // Usage: bench_explorer [runs] [--keep ROOT]   (runs: at least 5; default 7)
 #include <unistd.h>
@@ -262,6 +263,25 @@ int main(int argc, char** argv) {
   print("ordinary filters as the window runs them (10 results, default budget)", window,
         kDefaultBudget);
 
+  // A level of 120 000 matches: 10 000 folders of 12 photos each, a filter
+  // that no folder's name matches and every photo does. The deep search
+  // finds them all in one pass while the window shows ten.
+  const fs::path wide = root.string() + "-wide";
+  fs::remove_all(wide);
+  for (int folder = 0; folder < 10000; ++folder) {
+    const fs::path path = wide / ("folder " + std::to_string(10000 + folder));
+    fs::create_directories(path);
+    for (int photo = 0; photo < 12; ++photo) {
+      std::FILE* file = std::fopen((path / ("photo_" + std::to_string(100 + photo) + ".jpg")).c_str(), "w");
+      if (file) std::fclose(file);
+    }
+  }
+  const BudgetFigures broad =
+      measure(wide.string(), kDefaultBudget, kResultLimit, runs, false, {"pjpg"});
+  print("120 000 matches in one level as the window runs them (10 shown, default budget)", broad,
+        kDefaultBudget);
+  fs::remove_all(wide);
+
   const double warm = medianOf(ordinary, &FilterFigures::warm);
   const double base = medianOf(ordinary, &FilterFigures::baseline);
   std::printf("\nsummary\n");
@@ -274,6 +294,14 @@ int main(int argc, char** argv) {
   const double hard = medianOf(adversarial, &FilterFigures::warm);
   std::printf("adversarial warm median %.2f ms = %.2f x ordinary (goal <= 2)\n", hard,
               warm > 0 ? hard / warm : 0);
+
+  // Everything one search holds (cache, results, rings, the listings under
+  // way), at the budget the settings start with.
+  const std::size_t peak = std::max(window.heapPeak, broad.heapPeak);
+  std::printf(
+      "heap peak of a deep search at the default budget: %zu bytes = %.2f x the budget (goal <= "
+      "2)\n",
+      peak, static_cast<double>(peak) / kDefaultBudget);
 
   if (keep.empty()) fs::remove_all(root);
   return 0;

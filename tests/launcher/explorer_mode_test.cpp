@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "launcher/core/explorer/folder_source.h"
 #include "launcher/launcher_app.h"
 #include "launcher/launcher_window.h"
 #include "launcher/resources/resource.h"
@@ -129,6 +133,18 @@ class ExplorerModeTest : public ::testing::Test {
     }
     return rows();
   }
+  // Runs the loop until the list holds n rows (or five seconds have
+  // passed); the number of rows then.
+  std::size_t rowCountBecomes(std::size_t n) {
+    g_done = [&] { return window->rowCount() == n; };
+    g_deadline = GetTickCount() + 5000;
+    if (!g_done()) {
+      const UINT_PTR timer = SetTimer(nullptr, 0, 20, checkDone);
+      loop.run();
+      KillTimer(nullptr, timer);
+    }
+    return window->rowCount();
+  }
   std::u16string nativeRoot() const { return tansy::backslashPath(root); }
 
   TempDir dir;
@@ -245,13 +261,38 @@ TEST_F(ExplorerModeTest, StepInAndStepOutMoveBetweenFolders) {
   EXPECT_EQ(caption(), nativeRoot());
   EXPECT_EQ(rowsBecome(kRootListing), kRootListing);
 
-  // A typed path steps out by its own separators.
+  // A typed path steps out by its own separators, up to the root it was
+  // typed under, and then above the root.
   setText(u"Alpha/inner/");
   pressKey(VK_BACK, {VK_SHIFT});
   EXPECT_EQ(editText(), u"Alpha/");
-  pressKey(VK_BACK, {VK_SHIFT});  // "Alpha" has no separator left
-  EXPECT_EQ(editText(), u"Alpha/");
-  EXPECT_EQ(caption(), u"これ以上、上のフォルダは存在しません");
+  pressKey(VK_BACK, {VK_SHIFT});
+  EXPECT_EQ(editText(), u"");
+  EXPECT_EQ(caption(), nativeRoot()) << "the parent of \"Alpha/\" is the root";
+  EXPECT_EQ(rowsBecome(kRootListing), kRootListing);
+  pressKey(VK_BACK, {VK_SHIFT});
+  EXPECT_EQ(caption(), tansy::backslashPath(dir.path()));
+  EXPECT_EQ(rowsBecome({u"tree"}), std::vector<std::u16string>{u"tree"});
+}
+
+// Entered by typing "tree\": the prefix stands for the root, and its
+// separator is no typed path to step out of.
+TEST_F(ExplorerModeTest, StepOutAfterATypedPrefixReachesTheParent) {
+  typeChars(u"tree\\");
+  ASSERT_TRUE(window->explorerMode());
+  rowsBecome(kRootListing);
+  pressKey(VK_BACK, {VK_SHIFT});
+  EXPECT_EQ(caption(), tansy::backslashPath(dir.path()));
+  EXPECT_EQ(editText(), u"tree\\");
+  EXPECT_EQ(rowsBecome({u"tree"}), std::vector<std::u16string>{u"tree"});
+
+  // A folder typed after the prefix goes first, the prefix stays.
+  pressKey(0xF0);  // StepIn on "tree"
+  ASSERT_EQ(caption(), nativeRoot());
+  setText(u"beta/");
+  pressKey(VK_BACK, {VK_SHIFT});
+  EXPECT_EQ(editText(), u"");
+  EXPECT_EQ(caption(), nativeRoot());
 }
 
 TEST_F(ExplorerModeTest, StepOutAtADriveRootSaysThereIsNoParent) {
@@ -286,6 +327,73 @@ TEST_F(ExplorerModeTest, NoMoreRowsThanTheResultLimit) {
   typeChars(u"tree\\");
   const std::vector<std::u16string> first3(kRootListing.begin(), kRootListing.begin() + 3);
   EXPECT_EQ(rowsBecome(first3), first3);
+}
+
+// The file system, with the reads of one folder held until the test lets
+// them go: the search is still running while the user moves the selection.
+class HeldFolder : public FolderSource {
+ public:
+  explicit HeldFolder(std::u16string held) : held_(std::move(held)) {}
+  bool list(const std::u16string& folder, FolderEntrySink& sink) override {
+    if (folder == held_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+    }
+    return system_->list(folder, sink);
+  }
+  void open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+
+ private:
+  std::shared_ptr<FolderSource> system_ = systemFolderSource();
+  std::u16string held_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+// Down while the deep search still runs: the rows its later answers bring
+// must not move the selection back to the first row, so that Enter runs
+// the row the user chose.
+TEST_F(ExplorerModeTest, AnswersOfARunningSearchKeepTheSelectedEntry) {
+  dir.writeFile(u"tree/Alpha/inner/x1.txt", "x");
+  auto held = std::make_shared<HeldFolder>(root + u"/Alpha/inner");
+  auto fake = std::make_unique<ExplorerBackend>();
+  fake->commands = backend->commands;
+  window.reset();
+  backend = fake.get();
+  window = std::make_unique<LauncherWindow>(loop, GetModuleHandleW(nullptr), std::move(fake), held);
+  ASSERT_TRUE(window->create(owner));
+  hwnd = window->hwnd();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+
+  struct OpenAtEnd {
+    HeldFolder& held;
+    ~OpenAtEnd() { held.open(); }
+  } openAtEnd{*held};
+
+  // The folders of one level come in reading order: which of the two rows
+  // is first is the file system's choice.
+  typeChars(u"tree\\1");
+  ASSERT_EQ(rowCountBecomes(2), 2u);
+  std::vector<std::u16string> first = rows();
+  std::sort(first.begin(), first.end());
+  ASSERT_EQ(first, (std::vector<std::u16string>{u"Alpha/a1.txt", u"beta/b1.txt"}));
+  pressKey(VK_DOWN);
+  ASSERT_EQ(window->selectedRow(), 1);
+  const std::u16string chosen = rows()[1];
+
+  held->open();
+  ASSERT_EQ(rowCountBecomes(3), 3u) << "the held folder's answer did not arrive";
+  EXPECT_EQ(rows()[2], u"Alpha/inner/x1.txt");
+  EXPECT_EQ(window->selectedRow(), 1) << "the answer moved the selection";
+  pressKey(VK_RETURN);
+  EXPECT_EQ(backend->ranPaths, std::vector<std::u16string>{root + u"/" + chosen});
 }
 
 TEST_F(ExplorerModeTest, AnswersArrivingWhileHiddenStillFillTheRows) {

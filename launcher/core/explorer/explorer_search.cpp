@@ -30,6 +30,7 @@ void ExplorerSearch::reset() {
   cache_.clear();
   cacheBytes_ = 0;
   results_.clear();
+  resultTotal_ = 0;
   ++generation_;
 }
 
@@ -38,7 +39,13 @@ void ExplorerSearch::clearSearch() {
   segments_.clear();
   trailing_ = false;
   worker_.postCancel();
+  dropFailedListings();
   inFlight_.clear();
+  deferred_.clear();
+  deferred_.shrink_to_fit();
+  deferredNext_ = 0;
+  deferredKeys_.clear();
+  deferredKeys_.shrink_to_fit();
   evictable_.clear();
   evictableExpanded_ = 0;
   work_.clear();
@@ -46,6 +53,8 @@ void ExplorerSearch::clearSearch() {
   workPaths_.clear();
   nextLevelPaths_.clear();
   candidates_.clear();
+  candidates_.shrink_to_fit();
+  candidateTotal_ = 0;
   examination_ = Examination();
   prefix_.clear();
   level_ = 0;
@@ -53,16 +62,25 @@ void ExplorerSearch::clearSearch() {
   ++searchNumber_;
 }
 
+void ExplorerSearch::clearResults() {
+  clearSearch();
+  results_.clear();
+  results_.shrink_to_fit();
+  resultTotal_ = 0;
+}
+
 void ExplorerSearch::setFilter(std::u16string_view text) {
   clearSearch();
   results_.clear();
+  resultTotal_ = 0;
   state_ = State::pathSearch;
   filter_.reserve(text.size());
   for (const char16_t c : text) filter_.push_back(c == u'\\' ? u'/' : tansy::toLowerUnit(c));
   if (filter_.empty()) {
     // The whole root folder: its listing is asked for by the path search.
     trailing_ = true;
-    candidates_.push_back(Candidate{nullptr, 0, MatchScore::worst()});
+    candidates_.push_back(Candidate{u"", true, MatchScore::worst(), 0, 0});
+    candidateTotal_ = 1;
     return;
   }
   trailing_ = filter_.back() == u'/';
@@ -107,9 +125,11 @@ ExplorerSearch::Answer ExplorerSearch::poll() {
   bool deep = state_ != State::pathSearch;
   if (!deep) {
     answer = pathStep();
-    if (answer == Answer::complete && results_.empty()) {
+    if (answer == Answer::complete && resultTotal_ == 0) {
       state_ = State::deepSearch;
       candidates_.clear();
+      candidateTotal_ = 0;
+      candidateGroup_ = 0;
       level_ = 0;
       workPaths_.clear();
       work_.push_back(WorkItem{0, 0, 0, MatchScore::worst()});
@@ -126,20 +146,14 @@ ExplorerSearch::Answer ExplorerSearch::poll() {
   return answer;
 }
 
-std::u16string ExplorerSearch::resultPath(std::size_t i) const {
-  const Result& result = results_.at(i);
-  return result.listing->path(result.listing->entries()[result.entry]);
-}
+std::u16string ExplorerSearch::resultPath(std::size_t i) const { return results_.at(i).path; }
 
 std::u16string ExplorerSearch::resultDisplayText(std::size_t i) const {
   const std::u16string path = resultPath(i);
   return std::u16string(relativePath(path));
 }
 
-bool ExplorerSearch::resultIsFolder(std::size_t i) const {
-  const Result& result = results_.at(i);
-  return result.listing->entries()[result.entry].isFolder();
-}
+bool ExplorerSearch::resultIsFolder(std::size_t i) const { return results_.at(i).folder; }
 
 std::u16string_view ExplorerSearch::relativePath(std::u16string_view path) const {
   if (path.size() <= root_.size()) return {};

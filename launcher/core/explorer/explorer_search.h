@@ -87,6 +87,9 @@ class ExplorerSearch {
   // Empties the filter and cancels the worker's unanswered requests; the
   // results stay. State idle.
   void clearSearch();
+  // Empties the results as well, for a window that no longer shows them;
+  // only the cache (within the budget) stays.
+  void clearResults();
   // Starts a search for the text (see the file comment); empty lists the
   // whole root folder. The results are emptied.
   void setFilter(std::u16string_view text);
@@ -101,10 +104,11 @@ class ExplorerSearch {
   // for at most about the poll time slice; never waits.
   Answer poll();
 
-  // The answer so far, best first. It may hold more entries than the
-  // result limit; show at most that many. The results keep their listings
-  // alive until they are replaced, even when the cache has let them go.
+  // The answer so far, best first: the entries to show, at most the result
+  // limit of them, each a copy of its path (no listing stays alive for
+  // them). resultTotal() counts every entry found, which may be more.
   std::size_t resultCount() const { return results_.size(); }
+  std::size_t resultTotal() const { return resultTotal_; }
   // The folder's path, "/", the entry's name ("/" separators).
   std::u16string resultPath(std::size_t i) const;
   // The path without the root and the "/" after it.
@@ -145,15 +149,24 @@ class ExplorerSearch {
     Listing listing;
     std::uint32_t depth = 0;
     std::uint32_t countedBytes = 0;  // 0 for a listing the worker never counted
+    // The read failed (at the start or part-way): the listing stands for an
+    // empty folder in this search only, and the next search asks again.
+    bool failed = false;
   };
   struct Result {
-    Listing listing;
-    std::uint32_t entry = 0;
+    std::u16string path;
+    bool folder = false;
   };
+  // Only the few that can still be shown are kept, as copies (see
+  // addCandidate): a search of many matches holds no listings through them.
   struct Candidate {
-    Listing listing;  // null: the root folder itself
-    std::uint32_t entry = 0;
+    std::u16string path;  // empty: the root folder itself
+    bool folder = false;
     MatchScore score;
+    // Ordering among candidates: the path search moves them listing by
+    // listing (group), and equal scores keep the order they were found in.
+    std::uint32_t group = 0;
+    std::uint64_t order = 0;
   };
   // A folder still to be looked into: its path relative to the root (in a
   // path arena, no trailing "/"; empty for the root) and its score.
@@ -182,8 +195,11 @@ class ExplorerSearch {
   // Why a step stopped inside a listing.
   enum class Progress { done, outOfTime };
 
-  // Requests and answers (explorer_search_cache.cpp).
-  void request(std::u16string_view key, std::uint32_t depth);
+  // Requests and answers (explorer_search_cache.cpp). A request beyond
+  // maxRequestsInFlight waits here (urgent ones do not) and is posted as
+  // answers come in.
+  void request(std::u16string_view key, std::uint32_t depth, bool urgent = false);
+  void postDeferred();
   const CacheItem* cached(std::u16string_view key) const;
   // The listing if cached; otherwise takes the answers that have arrived
   // and looks again, asking for it anew if nothing asked for it is on its
@@ -191,7 +207,9 @@ class ExplorerSearch {
   Listing waitFor(std::u16string_view key, std::uint32_t depth);
   void takeAnswers();
   bool takeOverBudget(std::uint32_t excess);
-  void cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth, bool counted);
+  void cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth, bool counted,
+                    bool failed = false);
+  void dropFailedListings();
   void dropCached(std::u16string_view key);
   std::uint64_t evict(std::uint32_t excess);
   std::size_t evictionOrder(std::vector<const CacheItem*>& order);
@@ -207,6 +225,9 @@ class ExplorerSearch {
   bool outOfTime();
   void showWholeListing(const Listing& listing);
   void moveCandidatesToResults();
+  void addCandidate(const FolderListing& listing, std::size_t entry, const MatchScore& score);
+  void addResult(std::u16string path, bool folder);
+  std::size_t candidateRoom() const;
   void prepareDeepPrefix(const FolderListing& listing);
 
   // Keys: the folder's path, root-based, as the worker was asked for it.
@@ -241,9 +262,24 @@ class ExplorerSearch {
   std::uint64_t peakCacheBytes_ = 0;
   // Requested in this search and generation, not yet arrived.
   std::unordered_set<std::u16string> inFlight_;
+  // Requests not posted yet, oldest first: keys without the root, in an
+  // arena, so that a level of thousands of folders costs a few bytes each
+  // until its turn (instead of a path in three queues).
+  struct Deferred {
+    std::size_t start = 0;
+    std::uint32_t length = 0;
+    std::uint32_t depth = 0;
+  };
+  std::vector<Deferred> deferred_;
+  std::size_t deferredNext_ = 0;
+  std::u16string deferredKeys_;
 
   std::vector<Result> results_;
+  std::size_t resultTotal_ = 0;
   std::vector<Candidate> candidates_;
+  std::size_t candidateTotal_ = 0;  // found, whether kept or not
+  std::uint32_t candidateGroup_ = 0;
+  std::uint64_t candidateOrder_ = 0;
   std::vector<WorkItem> work_;
   std::vector<WorkItem> nextLevel_;
   std::u16string workPaths_;
@@ -256,6 +292,10 @@ class ExplorerSearch {
   PreparedText text_;
   NameMatcher matcher_;
   std::u16string keyBuffer_;
+
+  // Enough to keep the worker reading while the window is busy; more would
+  // only hold paths in the rings' queues.
+  static constexpr std::size_t maxRequestsInFlight = 256;
 
   std::chrono::microseconds pollSlice_ = defaultPollSlice;
   std::chrono::steady_clock::time_point deadline_;

@@ -45,8 +45,15 @@ const ExplorerSearch::CacheItem* ExplorerSearch::cached(std::u16string_view key)
   return found == cache_.end() ? nullptr : &found->second;
 }
 
-void ExplorerSearch::request(std::u16string_view key, std::uint32_t depth) {
+void ExplorerSearch::request(std::u16string_view key, std::uint32_t depth, bool urgent) {
   if (cached(key) != nullptr) return;
+  if (!urgent && inFlight_.size() >= maxRequestsInFlight) {
+    const std::u16string_view relative = key.substr(std::min(key.size(), root_.size()));
+    deferred_.push_back(Deferred{deferredKeys_.size(), static_cast<std::uint32_t>(relative.size()),
+                                 depth});
+    deferredKeys_.append(relative);
+    return;
+  }
   std::u16string path(key);
   if (inFlight_.count(path) != 0) return;
   if (!worker_.postList(path, encode(ListCookie{generation_, depth, searchNumber_}))) {
@@ -62,6 +69,21 @@ void ExplorerSearch::request(std::u16string_view key, std::uint32_t depth) {
   inFlight_.insert(std::move(path));
 }
 
+void ExplorerSearch::postDeferred() {
+  std::u16string key;
+  while (deferredNext_ < deferred_.size() && inFlight_.size() < maxRequestsInFlight) {
+    const Deferred& next = deferred_[deferredNext_++];
+    key = root_;
+    key.append(deferredKeys_, next.start, next.length);
+    request(key, next.depth);
+  }
+  if (deferredNext_ == deferred_.size()) {
+    deferred_.clear();
+    deferredNext_ = 0;
+    deferredKeys_.clear();
+  }
+}
+
 ExplorerSearch::Listing ExplorerSearch::waitFor(std::u16string_view key, std::uint32_t depth) {
   if (const CacheItem* item = cached(key)) return item->listing;
   const std::u16string path(key);  // key may point into a buffer that eviction reuses
@@ -69,7 +91,8 @@ ExplorerSearch::Listing ExplorerSearch::waitFor(std::u16string_view key, std::ui
   if (const CacheItem* item = cached(path)) return item->listing;
   // Asked for before but evicted since, or cancelled with an earlier
   // search: the search would wait for it forever.
-  if (inFlight_.count(path) == 0) request(path, depth);
+  // Needed now: past the requests that wait for their turn.
+  if (inFlight_.count(path) == 0) request(path, depth, true);
   return nullptr;
 }
 
@@ -79,6 +102,7 @@ void ExplorerSearch::takeAnswers() {
   while (worker_.peek(response)) {
     const ListCookie cookie = decode(response.cookie);
     if (response.kind == ResponseKind::listed) {
+      const bool failed = !response.success;
       std::unique_ptr<FolderListing> listing = worker_.pop();
       if (!listing) continue;
       if (cookie.generation != generation_) {
@@ -95,7 +119,7 @@ void ExplorerSearch::takeAnswers() {
         continue;
       }
       ++counters_.listingsTaken;
-      cacheListing(std::move(listing), cookie.depth, true);
+      cacheListing(std::move(listing), cookie.depth, true, failed);
       continue;
     }
     if (cookie.generation != generation_ || cookie.search != searchNumber_) {
@@ -106,9 +130,10 @@ void ExplorerSearch::takeAnswers() {
     }
     // What cannot be freed now stays at the head: the next wait tries
     // again, when the search may need less.
-    if (!takeOverBudget(response.excess)) return;
+    if (!takeOverBudget(response.excess)) break;
     worker_.pop();
   }
+  postDeferred();
 }
 
 bool ExplorerSearch::takeOverBudget(std::uint32_t excess) {
@@ -121,13 +146,32 @@ bool ExplorerSearch::takeOverBudget(std::uint32_t excess) {
 }
 
 void ExplorerSearch::cacheListing(std::unique_ptr<FolderListing> listing, std::uint32_t depth,
-                                  bool counted) {
+                                  bool counted, bool failed) {
   Listing shared(listing.release());
   const std::uint32_t bytes = counted ? shared->size() : 0;
   const std::u16string_view key = shared->folderPath();
-  if (!cache_.emplace(key, CacheItem{std::move(shared), depth, bytes}).second) return;
+  if (!cache_.emplace(key, CacheItem{std::move(shared), depth, bytes, failed}).second) return;
   cacheBytes_ += bytes;
   peakCacheBytes_ = std::max(peakCacheBytes_, cacheBytes_);
+}
+
+// A folder that could not be read whole (a share that went away, a disk
+// error part-way) may well be readable at the next keystroke; an empty
+// listing kept for it would hide its entries until a reload.
+void ExplorerSearch::dropFailedListings() {
+  std::uint64_t released = 0;
+  for (auto item = cache_.begin(); item != cache_.end();) {
+    if (!item->second.failed) {
+      ++item;
+      continue;
+    }
+    released += item->second.countedBytes;
+    cacheBytes_ -= item->second.countedBytes;
+    item = cache_.erase(item);
+  }
+  if (released == 0) return;
+  counters_.releasedBytes += released;
+  worker_.postReleased(clampedBytes(released));
 }
 
 void ExplorerSearch::dropCached(std::u16string_view key) {
@@ -205,22 +249,27 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
   // When each listing still to be looked through is needed: the work list
   // is taken from its end, then the next level in the order it was found.
   // Listings below the depth limit are read ahead only, for a higher limit.
-  std::unordered_map<std::u16string, std::size_t> neededAt;
+  // Keyed by the folders' paths below the root, views into the work
+  // lists' own arenas: no copy per work item.
+  std::unordered_map<std::u16string_view, std::size_t> neededAt;
   const auto lookedThrough = [this](const WorkItem& item) {
     return state_ == State::pathSearch || item.depth <= depthLimit_;
   };
+  const auto relativeOf = [](const std::u16string& arena, const WorkItem& item) {
+    return std::u16string_view(arena).substr(item.pathStart, item.pathLength);
+  };
   for (std::size_t i = 0; i < work_.size(); ++i) {
     if (lookedThrough(work_[i])) {
-      neededAt.emplace(std::u16string(itemKey(workPaths_, work_[i])), work_.size() - 1 - i);
+      neededAt.emplace(relativeOf(workPaths_, work_[i]), work_.size() - 1 - i);
     }
   }
   for (std::size_t i = 0; i < nextLevel_.size(); ++i) {
     if (lookedThrough(nextLevel_[i])) {
-      neededAt.emplace(std::u16string(itemKey(nextLevelPaths_, nextLevel_[i])), work_.size() + i);
+      neededAt.emplace(relativeOf(nextLevelPaths_, nextLevel_[i]), work_.size() + i);
     }
   }
   const auto needed = [&](const CacheItem& item) {
-    return neededAt.count(std::u16string(item.listing->folderPath())) != 0;
+    return neededAt.count(relativePath(item.listing->folderPath())) != 0;
   };
 
   std::unordered_set<const CacheItem*> taken;
@@ -247,7 +296,7 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
   for (const auto& entry : cache_) {
     const CacheItem& item = entry.second;
     if (taken.count(&item) != 0 || item.listing == examination_.listing) continue;
-    const auto at = neededAt.find(std::u16string(entry.first));
+    const auto at = neededAt.find(relativePath(entry.first));
     rest.push_back(Ranked{&item, at != neededAt.end(), item.listing.use_count() > 1,
                           at == neededAt.end() ? 0 : at->second});
   }

@@ -18,6 +18,16 @@ void orderBestFirst(std::vector<Item>& items, std::size_t from) {
                    [](const Item& a, const Item& b) { return isBetter(a.score, b.score); });
 }
 
+// The order in which candidates become results: earlier groups first, then
+// the better score, then the one found first.
+template <typename Item>
+bool comesBefore(const Item& a, const Item& b) {
+  if (a.group != b.group) return a.group < b.group;
+  if (isBetter(a.score, b.score)) return true;
+  if (isBetter(b.score, a.score)) return false;
+  return a.order < b.order;
+}
+
 }  // namespace
 
 bool ExplorerSearch::outOfTime() {
@@ -40,33 +50,73 @@ void ExplorerSearch::startExamination(Listing listing, std::uint32_t depth,
   } else {
     const bool last = depth + 1 >= segments_.size();
     examination_.firstAdded = last ? candidates_.size() : work_.size();
+    ++candidateGroup_;
   }
 }
 
 void ExplorerSearch::showWholeListing(const Listing& listing) {
   results_.clear();
-  results_.reserve(listing->entryCount());
-  for (std::size_t i = 0; i < listing->entryCount(); ++i) {
-    results_.push_back(Result{listing, static_cast<std::uint32_t>(i)});
+  resultTotal_ = 0;
+  const std::vector<FolderEntry>& entries = listing->entries();
+  for (const FolderEntry& entry : entries) addResult(listing->path(entry), entry.isFolder());
+}
+
+// Only the first result-limit entries are ever shown; the others are
+// counted.
+void ExplorerSearch::addResult(std::u16string path, bool folder) {
+  ++resultTotal_;
+  if (results_.size() < resultLimit_) results_.push_back(Result{std::move(path), folder});
+}
+
+std::size_t ExplorerSearch::candidateRoom() const {
+  return resultLimit_ > results_.size() ? resultLimit_ - results_.size() : 0;
+}
+
+// A match is kept only while it is among the best that still fit below the
+// result limit once the candidates move to the results; it then replaces
+// the one that would come last. All of them are counted.
+void ExplorerSearch::addCandidate(const FolderListing& listing, std::size_t entry,
+                                  const MatchScore& score) {
+  ++candidateTotal_;
+  const std::size_t room = candidateRoom();
+  if (room == 0) return;
+  Candidate candidate{std::u16string(), false, score, candidateGroup_, candidateOrder_++};
+  if (candidates_.size() >= room) {
+    const auto last = std::max_element(
+        candidates_.begin(), candidates_.end(),
+        [](const Candidate& a, const Candidate& b) { return comesBefore(a, b); });
+    if (!comesBefore(candidate, *last)) return;
+    candidates_.erase(last);
   }
+  const FolderEntry& found = listing.entries()[entry];
+  candidate.path = listing.path(found);
+  candidate.folder = found.isFolder();
+  candidates_.push_back(std::move(candidate));
 }
 
 void ExplorerSearch::moveCandidatesToResults() {
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& a, const Candidate& b) { return comesBefore(a, b); });
+  std::size_t kept = 0;
   for (Candidate& candidate : candidates_) {
-    if (candidate.listing) {
-      results_.push_back(Result{std::move(candidate.listing), candidate.entry});
-    }
+    if (candidate.path.empty()) continue;  // the root itself is no result
+    ++kept;
+    addResult(std::move(candidate.path), candidate.folder);
   }
+  // Those found but not kept count all the same.
+  const std::size_t roots = candidates_.size() - kept;
+  resultTotal_ += candidateTotal_ - roots - kept;
   candidates_.clear();
+  candidateTotal_ = 0;
 }
 
 ExplorerSearch::Answer ExplorerSearch::pathStep() {
-  if (results_.size() >= resultLimit_) return Answer::full;
+  if (resultTotal_ >= resultLimit_) return Answer::full;
   for (;;) {
     if (examination_.active) {
       const bool last = examination_.depth + 1 >= segments_.size();
       if (examinePath() == Progress::outOfTime) return Answer::waiting;
-      if (last && results_.size() >= resultLimit_) {
+      if (last && resultTotal_ >= resultLimit_) {
         return work_.empty() ? Answer::complete : Answer::full;
       }
       continue;
@@ -80,20 +130,20 @@ ExplorerSearch::Answer ExplorerSearch::pathStep() {
   }
 
   const auto candidateKey = [this](const Candidate& candidate) -> std::u16string_view {
-    if (!candidate.listing) return root_;
-    return entryKey(*candidate.listing, candidate.listing->entries()[candidate.entry]);
+    return candidate.path.empty() ? std::u16string_view(root_) : std::u16string_view(candidate.path);
   };
   const auto segmentCount = static_cast<std::uint32_t>(segments_.size());
-  if (trailing_ && candidates_.size() == 1) {
+  if (trailing_ && candidateTotal_ == 1 && candidates_.size() == 1) {
     // A filter ending in "/" whose last segment names one folder: that
     // folder's contents.
     request(candidateKey(candidates_.front()), segmentCount);
     trailing_ = false;
   }
-  if (candidates_.size() == 1) {
+  if (candidateTotal_ == 1 && candidates_.size() == 1) {
     Listing listing = waitFor(candidateKey(candidates_.front()), segmentCount);
     if (!listing) return Answer::waiting;
     candidates_.clear();
+    candidateTotal_ = 0;
     showWholeListing(listing);
   }
   return Answer::complete;
@@ -119,7 +169,7 @@ ExplorerSearch::Progress ExplorerSearch::examinePath() {
       text_.appendName(listing.name(entry));
       if (matcher_.match(text_, segment, score)) {
         if (last) {
-          candidates_.push_back(Candidate{e.listing, static_cast<std::uint32_t>(e.next), score});
+          addCandidate(listing, e.next, score);
         } else {
           work_.push_back(addWorkItem(workPaths_, relativePath(listing.folderPath()),
                                       listing.name(entry), e.depth + 1, score));
@@ -138,7 +188,7 @@ ExplorerSearch::Progress ExplorerSearch::examinePath() {
       text_.clear();
       text_.appendName(listing.name(entries[e.next]));
       if (matcher_.match(text_, segment, score)) {
-        candidates_.push_back(Candidate{e.listing, static_cast<std::uint32_t>(e.next), score});
+        addCandidate(listing, e.next, score);
       }
       ++e.next;
       if (outOfTime()) return Progress::outOfTime;
@@ -146,8 +196,7 @@ ExplorerSearch::Progress ExplorerSearch::examinePath() {
   }
 
   if (last) {
-    orderBestFirst(candidates_, e.firstAdded);
-    if (!trailing_ || results_.size() + candidates_.size() > 1) moveCandidatesToResults();
+    if (!trailing_ || resultTotal_ + candidateTotal_ > 1) moveCandidatesToResults();
   } else {
     // The work list is taken from its end: the best of this listing first,
     // and among equals the one that comes first in the listing.
@@ -159,7 +208,7 @@ ExplorerSearch::Progress ExplorerSearch::examinePath() {
 }
 
 ExplorerSearch::Answer ExplorerSearch::deepStep() {
-  if (results_.size() >= resultLimit_) return Answer::full;
+  if (resultTotal_ >= resultLimit_) return Answer::full;
   for (;;) {
     if (!examination_.active) {
       if (work_.empty()) return Answer::complete;
@@ -180,14 +229,13 @@ ExplorerSearch::Answer ExplorerSearch::deepStep() {
     // End of the pass: the next level in the order its folders were found.
     ++level_;
     std::reverse(nextLevel_.begin(), nextLevel_.end());
-    orderBestFirst(candidates_, 0);
     moveCandidatesToResults();
     work_.swap(nextLevel_);
     workPaths_.swap(nextLevelPaths_);
     nextLevel_.clear();
     nextLevelPaths_.clear();
-    if (results_.size() == resultLimit_ && work_.empty()) return Answer::complete;
-    if (results_.size() >= resultLimit_) return Answer::full;
+    if (resultTotal_ == resultLimit_ && work_.empty()) return Answer::complete;
+    if (resultTotal_ >= resultLimit_) return Answer::full;
   }
 }
 
@@ -241,7 +289,7 @@ ExplorerSearch::Progress ExplorerSearch::examineDeep() {
       MatchScore own = e.itemScore;
       if (matches(entry)) {
         if (isBetter(score, e.itemScore)) {
-          candidates_.push_back(Candidate{e.listing, static_cast<std::uint32_t>(e.next), score});
+          addCandidate(listing, e.next, score);
         }
         own = score;
       }
@@ -258,7 +306,7 @@ ExplorerSearch::Progress ExplorerSearch::examineDeep() {
   if (e.depth + 1 >= segments_.size() && !trailing_) {
     while (e.next < entries.size()) {
       if (matches(entries[e.next]) && isBetter(score, e.itemScore)) {
-        candidates_.push_back(Candidate{e.listing, static_cast<std::uint32_t>(e.next), score});
+        addCandidate(listing, e.next, score);
       }
       ++e.next;
       if (outOfTime()) return Progress::outOfTime;

@@ -16,7 +16,9 @@ class SystemFolderSource : public FolderSource {
     do {
       sink.add(found.name, found.info.attributes);
     } while (fs::findNext(*scan, found));
-    return true;
+    // Only the end of the listing ends it well: an error part-way (a share
+    // that went away) leaves the listing incomplete.
+    return tansy::lastError() == tansy::error_code::noMoreFiles;
   }
 };
 

@@ -21,7 +21,8 @@ class FolderSource {
   // Lists folder + "/*" ("/"-separated; a drive is "C:" without separator),
   // handing every name the system returns to the sink, "." and ".."
   // included where the system has them. False when the listing cannot
-  // start. Called on the worker's thread only; may block for as long as the
+  // start or breaks off before its end (the names handed over so far are
+  // then no complete listing). Called on the worker's thread only; may block for as long as the
   // system does.
   virtual bool list(const std::u16string& folder, FolderEntrySink& sink) = 0;
 };

@@ -39,6 +39,9 @@ struct ListingWorker::Channel {
   // Stop travels beside the ring as well, so that it gets through a ring
   // that is full.
   std::atomic<bool> stopRequested{false};
+  // Requests wait in the window thread's queue for room in the ring: once
+  // the thread has made room, the window must be told to flush again.
+  std::atomic<bool> backlog{false};
 };
 
 namespace {
@@ -96,9 +99,11 @@ bool ListingWorker::Loop::takeRequests() {
   const unsigned char* data;
   std::size_t size;
   Request request;
+  bool took = false;
   while (channel_.requests.peek(data, size)) {
     const bool valid = decodeRequest(data, size, request);
     channel_.requests.pop();
+    took = true;
     if (!valid) continue;
     switch (request.kind) {
       case RequestKind::list:
@@ -121,6 +126,9 @@ bool ListingWorker::Loop::takeRequests() {
         return false;
     }
   }
+  // The ring has room now; without this the window would wait for an
+  // answer that an over-budget worker never gives.
+  if (took && channel_.backlog.load(std::memory_order_acquire)) channel_.results->signal();
   return !channel_.stopRequested.load(std::memory_order_acquire);
 }
 
@@ -200,42 +208,56 @@ std::size_t ListingWorker::maxPathLength(std::size_t cookieSize) {
   return room < fixed ? 0 : (room - fixed) / sizeof(char16_t);
 }
 
-void ListingWorker::post(std::vector<unsigned char> record, bool list, bool wakes) {
+void ListingWorker::postControl(RequestKind kind, std::uint32_t amount) {
   if (stopped_) return;
-  queue_.push_back(QueuedRequest{std::move(record), list, wakes});
+  if (kind == RequestKind::released && !controls_.empty() &&
+      controls_.back().kind == RequestKind::released) {
+    controls_.back().amount = saturatingAdd(controls_.back().amount, amount);
+  } else {
+    controls_.push_back(QueuedControl{kind, amount});
+  }
   flush();
 }
 
 void ListingWorker::flush() {
   bool wake = false;
-  while (!queue_.empty()) {
-    const QueuedRequest& next = queue_.front();
+  while (!controls_.empty()) {
+    const QueuedControl& next = controls_.front();
+    const std::vector<unsigned char> record = controlRequest(next.kind, next.amount);
+    if (!channel_->requests.push(record.data(), record.size())) break;
+    wake = wake || next.kind == RequestKind::released;
+    controls_.pop_front();
+  }
+  while (controls_.empty() && !lists_.empty()) {
+    const QueuedList& next = lists_.front();
     if (!channel_->requests.push(next.record.data(), next.record.size())) break;
     wake = wake || next.wakes;
-    queue_.pop_front();
+    lists_.pop_front();
   }
-  if (wake) channel_->wake.signal();
+  // Set before the wake, so that the thread sees it when it has taken what
+  // is in the ring.
+  const bool backlog = queuedRequests() != 0;
+  channel_->backlog.store(backlog, std::memory_order_release);
+  if (wake || backlog) channel_->wake.signal();
 }
 
 bool ListingWorker::postList(std::u16string_view path, const Cookie& cookie, bool wake) {
   if (path.size() > maxPathLength(cookie.size)) return false;
-  post(listRequest(path, cookie), true, wake);
+  if (stopped_) return true;
+  lists_.push_back(QueuedList{listRequest(path, cookie), wake});
+  flush();
   return true;
 }
 
 void ListingWorker::postCancel() {
-  queue_.erase(
-      std::remove_if(queue_.begin(), queue_.end(), [](const QueuedRequest& r) { return r.list; }),
-      queue_.end());
-  post(controlRequest(RequestKind::cancel), false, false);
+  lists_.clear();
+  postControl(RequestKind::cancel);
 }
 
-void ListingWorker::postBudget(std::uint32_t limit) {
-  post(controlRequest(RequestKind::budget, limit), false, false);
-}
+void ListingWorker::postBudget(std::uint32_t limit) { postControl(RequestKind::budget, limit); }
 
 void ListingWorker::postReleased(std::uint32_t bytes) {
-  post(controlRequest(RequestKind::released, bytes), false, true);
+  postControl(RequestKind::released, bytes);
 }
 
 bool ListingWorker::peek(Response& response) {
@@ -262,7 +284,8 @@ std::unique_ptr<FolderListing> ListingWorker::pop() {
 bool ListingWorker::stop(std::chrono::milliseconds limit) {
   if (stopped_) return true;
   stopped_ = true;
-  queue_.clear();
+  controls_.clear();
+  lists_.clear();
   channel_->stopRequested.store(true, std::memory_order_release);
   const std::vector<unsigned char> record = controlRequest(RequestKind::stop);
   channel_->requests.push(record.data(), record.size());

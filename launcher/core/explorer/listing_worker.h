@@ -30,7 +30,10 @@
 // folder and answers "listed" (adding the listing's size to the memory in
 // use); otherwise it answers "over budget" once, and then reads nothing
 // until a released amount above 0, a budget or a cancel changes its state.
-// It signals the results event after every answer.
+// It signals the results event after every answer, and also after taking
+// requests while more wait in the window thread's queue: the window's next
+// turn moves them on, so that a queue longer than the ring never stops the
+// exchange, whatever state the worker is in.
 class ListingWorker {
  public:
   static constexpr std::size_t requestRingSize = 32000;
@@ -48,10 +51,16 @@ class ListingWorker {
   ListingWorker& operator=(const ListingWorker&) = delete;
 
   // Requests never wait for room in the ring: what does not fit waits in a
-  // queue here, in order, and moves into the ring at the next flush() (each
-  // post flushes too). A list request and a released amount wake the worker
-  // when they reach the ring (a list request only if wake is set); cancel
-  // and budget do not.
+  // queue here and moves into the ring at the next flush() (each post
+  // flushes too). Cancel, budget and released go before the list requests
+  // still queued (among themselves in order; released amounts that wait add
+  // up into one): they are what frees the worker when it is over its budget,
+  // and queued list requests change nothing for it. List requests keep
+  // their order. A list request and a released amount wake the worker when
+  // they reach the ring (a list request only if wake is set); cancel and
+  // budget do not. While requests wait here the worker is woken at every
+  // flush, and it signals the results event when it has taken them, so that
+  // the window flushes again.
   //
   // False, with nothing posted, for a path too long for the ring ever to
   // hold; its answer is the caller's business.
@@ -61,7 +70,7 @@ class ListingWorker {
   void postBudget(std::uint32_t limit);
   void postReleased(std::uint32_t bytes);
   void flush();
-  std::size_t queuedRequests() const { return queue_.size(); }
+  std::size_t queuedRequests() const { return controls_.size() + lists_.size(); }
   static std::size_t maxPathLength(std::size_t cookieSize);
 
   // Answers, oldest first. peek() leaves the answer, and the listing of a
@@ -80,18 +89,22 @@ class ListingWorker {
  private:
   struct Channel;
   class Loop;
-  struct QueuedRequest {
+  struct QueuedControl {
+    RequestKind kind = RequestKind::cancel;
+    std::uint32_t amount = 0;
+  };
+  struct QueuedList {
     std::vector<unsigned char> record;
-    bool list = false;
     bool wakes = false;
   };
 
   static void run(std::shared_ptr<Channel> channel);
-  void post(std::vector<unsigned char> record, bool list, bool wakes);
+  void postControl(RequestKind kind, std::uint32_t amount = 0);
 
   std::shared_ptr<Channel> channel_;
   std::thread thread_;
-  std::deque<QueuedRequest> queue_;
+  std::deque<QueuedControl> controls_;
+  std::deque<QueuedList> lists_;
   bool stopped_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "utility/exception.h"
+#include "utility/file/path.h"
 #include "utility/text/char_class.h"
 #include "utility/text/cp932.h"
 
@@ -35,7 +36,8 @@ std::string wideBytes(std::u16string_view text) {
 DragDataKind dragKindFor(std::u16string_view rowPath) {
   if (rowPath.size() < 2) return DragDataKind::url;
   const bool drive = tansy::isAlphaUnit(rowPath[0]) && rowPath[1] == u':';
-  const bool network = rowPath[0] == u'\\' && rowPath[1] == u'\\';
+  // Either separator, as for the row icons: explorer mode's rows keep "/".
+  const bool network = tansy::isNetworkPath(rowPath);
   return drive || network ? DragDataKind::file : DragDataKind::url;
 }
 

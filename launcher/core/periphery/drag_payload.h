@@ -14,8 +14,9 @@
 #include <string_view>
 
 // A drive path ("C:...", a letter and a colon) or a network path (two
-// backslashes) drags as a file; anything else (a URL, a bare program name)
-// as text, a URL and the contents of an internet shortcut.
+// separators of either kind, tansy::isNetworkPath, the rule of the row
+// icons too) drags as a file; anything else (a URL, a bare program name) as
+// text, a URL and the contents of an internet shortcut.
 enum class DragDataKind { file, url };
 DragDataKind dragKindFor(std::u16string_view rowPath);
 

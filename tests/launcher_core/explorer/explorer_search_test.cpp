@@ -229,7 +229,8 @@ TEST_F(ExplorerSearchTree, TimeSlicedPollsGiveTheSameAnswer) {
 }
 
 // Limit 10: the path search stops after the listing that brings the
-// results to 10 or more; one listing of 50 matches brings all 50.
+// results to 10 or more; one listing of 50 matches brings all 50. Only the
+// first 10, the rows the window can show, are held; the rest are counted.
 TEST(ExplorerSearchLimit, MoreResultsThanTheLimit) {
   test_support::TempDir dir;
   Texts paths;
@@ -248,18 +249,34 @@ TEST(ExplorerSearchLimit, MoreResultsThanTheLimit) {
 
   search.setFilter(u"d/f");
   EXPECT_STREQ(nameOf(settle(search)), "full");
-  EXPECT_EQ(search.resultCount(), 12u);
+  EXPECT_EQ(search.resultTotal(), 12u);
+  EXPECT_EQ(search.resultCount(), 10u);
   EXPECT_EQ(search.resultDisplayText(0), u"d1/file1");
-  EXPECT_EQ(search.resultDisplayText(11), u"d3/file4");
+  EXPECT_EQ(search.resultDisplayText(9), u"d3/file2");
 
   search.setFilter(u"many/f");
   EXPECT_STREQ(nameOf(settle(search)), "complete");
-  EXPECT_EQ(search.resultCount(), 50u);
+  EXPECT_EQ(search.resultTotal(), 50u);
   // All fifty score alike: they keep the listing's display order.
   Texts expected;
-  for (int i = 0; i < 50; ++i) expected.push_back(u"many/f" + decimal(100 + i));
+  for (int i = 0; i < 10; ++i) expected.push_back(u"many/f" + decimal(100 + i));
   EXPECT_EQ(shown(search), expected);
+
+  // A deep search whose first level brings far more matches than the
+  // limit: the same first rows as with room for all of them.
+  search.setFilter(u"dfile");
+  EXPECT_STREQ(nameOf(settle(search)), "full");
+  EXPECT_EQ(search.resultTotal(), 20u);
+  const Texts firstTen = shown(search);
+  search.setResultLimit(100);
+  search.setFilter(u"dfile");
+  settle(search);
+  Texts all = shown(search);
+  ASSERT_EQ(all.size(), 20u);
+  all.resize(10);
+  EXPECT_EQ(firstTen, all);
 }
+
 
 // The in-memory tree: what is read, and when.
 class ExplorerSearchFake : public ::testing::Test {
@@ -385,6 +402,45 @@ TEST_F(ExplorerSearchFake, AFolderThatCannotBeReadListsNothing) {
   EXPECT_STREQ(nameOf(settle(search_)), "complete");
 }
 
+// A read that fails part-way (a share that went away) lists nothing this
+// time; it must not stand in the cache as a complete, empty folder: the
+// next search reads it again.
+TEST_F(ExplorerSearchFake, AFolderThatFailedPartWayIsReadAgainByTheNextSearch) {
+  source_->breakHalfWay(u"/r/Alpha");
+  search_.setRoot(u"/r");
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), Texts{});
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 1);
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), (Texts{u"Alpha/Gamma"}));
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 2);
+  search_.setFilter(u"al/ga");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(source_->reads(u"/r/Alpha"), 2) << "a complete read stays cached";
+}
+
+// Results and candidates hold copies of the few paths that can be shown,
+// whatever the number of matches; the others are only counted. Leaving the
+// results (explorer mode left) lets them all go.
+TEST_F(ExplorerSearchFake, ManyMatchesKeepOnlyTheRowsToShow) {
+  Texts names;
+  for (int i = 0; i < 2000; ++i) names.push_back(u"file" + decimal(i) + u".txt");
+  source_->addFolder(u"/r", {u"many/"});
+  source_->addFolder(u"/r/many", names);
+  search_.setRoot(u"/r");
+  search_.setFilter(u"ma/f");
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(search_.resultTotal(), 2000u);
+  EXPECT_EQ(search_.resultCount(), 10u);
+  EXPECT_EQ(search_.resultPath(0), u"/r/many/file0.txt");
+  EXPECT_FALSE(search_.resultIsFolder(0));
+  search_.clearResults();
+  EXPECT_EQ(search_.resultCount(), 0u);
+  EXPECT_EQ(search_.resultTotal(), 0u);
+}
+
 // The search stops within its bound even while a read hangs.
 TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
   search_.setRoot(u"/r");
@@ -399,3 +455,46 @@ TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
 }
 
 }  // namespace
+
+// A deep search over thousands of folders, with budgets far below what it
+// reads: far more list requests than the request ring holds wait on the
+// window's side while the worker is over its budget. Whatever the timing,
+// the exchange must keep going until the search completes, every time.
+TEST(ExplorerSearchStress, ManyFoldersAndSmallBudgetsAlwaysComplete) {
+  struct Case {
+    int folders;
+    std::uint32_t budget;
+    int runs;
+  };
+  const Case cases[] = {
+      {1500, 20 * 1024, 6},  {1500, 64 * 1024, 6},  {1500, 112 * 1024, 6},
+      {1500, 153 * 1024, 6}, {3000, 224 * 1024, 3}, {3000, 2 * 1024 * 1024, 3},
+  };
+  for (const Case& c : cases) {
+    auto source = std::make_shared<FakeFolderSource>();
+    Texts folders;
+    for (int i = 0; i < c.folders; ++i) {
+      const std::u16string name = u"Folder number " + decimal(i);
+      folders.push_back(name + u"/");
+      source->addFolder(u"/stress/root/" + name, {u"inner/", u"notes.txt", u"data.bin"});
+      source->addFolder(u"/stress/root/" + name + u"/inner", {u"leaf.txt"});
+    }
+    source->addFolder(u"/stress/root/Folder number 1234/inner", {u"target.txt"});
+    source->addFolder(u"/stress/root", folders);
+    for (int run = 0; run < c.runs; ++run) {
+      ExplorerSearch search(source);
+      search.setResultLimit(10);
+      search.setDepthLimit(3);
+      search.setMemoryBudget(c.budget);
+      search.setRoot(u"/stress/root");
+      search.setFilter(u"1234intarg");
+      const Answer answer = settle(search);
+      ASSERT_STREQ(nameOf(answer), "complete")
+          << c.folders << " folders, budget " << c.budget << ", run " << run
+          << ": the search stopped with " << search.requestsInFlight() << " requests in flight, "
+          << search.counters().overBudgetAnswers << " over-budget answers taken";
+      EXPECT_EQ(shown(search), (Texts{u"Folder number 1234/inner/target.txt"}))
+          << c.folders << " folders, budget " << c.budget << ", run " << run;
+    }
+  }
+}

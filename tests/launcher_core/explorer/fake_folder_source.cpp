@@ -48,6 +48,11 @@ void FakeFolderSource::failHalfWay(const std::u16string& path) {
   failing_ = path;
 }
 
+void FakeFolderSource::breakHalfWay(const std::u16string& path, int times) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  breaking_[path] = times;
+}
+
 bool FakeFolderSource::waitUntilReading(const std::u16string& path) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return reads_.count(path) != 0; });
@@ -69,6 +74,7 @@ int FakeFolderSource::totalReads() const {
 bool FakeFolderSource::list(const std::u16string& folder, FolderEntrySink& sink) {
   std::vector<Entry> entries;
   bool failing = false;
+  bool breaking = false;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     ++reads_[folder];
@@ -78,9 +84,15 @@ bool FakeFolderSource::list(const std::u16string& folder, FolderEntrySink& sink)
     if (found == folders_.end()) return false;
     entries = found->second;
     failing = folder == failing_;
+    const auto broken = breaking_.find(folder);
+    if (broken != breaking_.end() && broken->second > 0) {
+      --broken->second;
+      breaking = true;
+    }
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (failing && i == entries.size() / 2) throw std::bad_alloc();
+    if (breaking && i == entries.size() / 2) return false;
     sink.add(entries[i].name, entries[i].attributes);
   }
   return true;

@@ -29,6 +29,9 @@ class FakeFolderSource : public FolderSource {
   // Reads of this folder hand over half of the entries and then run out of
   // memory.
   void failHalfWay(const std::u16string& path);
+  // The next `times` reads of this folder hand over half of the entries and
+  // then report failure (a share that went away during the read).
+  void breakHalfWay(const std::u16string& path, int times = 1);
 
   // Waits (up to five seconds) until a read of the folder has begun.
   bool waitUntilReading(const std::u16string& path);
@@ -45,6 +48,7 @@ class FakeFolderSource : public FolderSource {
   std::u16string blocked_;
   bool released_ = false;
   std::u16string failing_;
+  std::map<std::u16string, int> breaking_;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -220,8 +221,20 @@ TEST(ListingWorker, StopLetsAThreadStuckInAReadGo) {
   EXPECT_TRUE(results.expired()) << "the thread let go still holds the results event";
 }
 
-TEST(ListingWorker, StopIsBoundedByDefaultAtTwoSeconds) {
-  EXPECT_EQ(ListingWorker::stopWait, std::chrono::milliseconds(2000));
+// The destructor and the search's destruction stop with the default bound:
+// a read that never returns must not keep the launcher from ending.
+TEST(ListingWorker, StopWithoutALimitStillLetsAStuckReadGo) {
+  WorkerFixture f;
+  f.source->addFolder(u"/dead", {u"f"});
+  f.source->block(u"/dead");
+  f.worker->postBudget(1 << 20);
+  f.worker->postList(u"/dead", tagCookie(1));
+  ASSERT_TRUE(f.source->waitUntilReading(u"/dead"));
+  auto stopping = std::async(std::launch::async, [&f] { return f.worker->stop(); });
+  const bool returned = stopping.wait_for(60s) == std::future_status::ready;
+  f.source->release();
+  EXPECT_TRUE(returned) << "stop() waited for a read that does not end";
+  EXPECT_FALSE(stopping.get()) << "the thread was still reading: stop() must report it let it go";
 }
 
 // More requests than the request ring holds, and more answers than the
@@ -255,6 +268,63 @@ TEST(ListingWorker, RequestsThatDoNotFitWaitInOrderAndAllAreAnswered) {
     tags.push_back(answer->tag);
   }
   for (std::uint32_t i = 0; i < tags.size(); ++i) ASSERT_EQ(tags[i], i);
+  EXPECT_EQ(f.worker->queuedRequests(), 0u);
+  EXPECT_EQ(f.source->totalReads(), static_cast<int>(paths.size()));
+}
+
+// Over its budget, with far more list requests waiting in the window
+// thread's queue than the ring holds: the released amount and the budget
+// that free the worker must not wait behind them, and the worker must bring
+// the window back to move the queue on. Only the results event drives the
+// window here, as in the launcher.
+TEST(ListingWorker, ReleasedAndBudgetPassListRequestsWaitingForRoom) {
+  WorkerFixture f;
+  const std::u16string longName(150, u'n');
+  std::vector<std::u16string> paths;
+  for (int i = 0; i < 600; ++i) {
+    paths.push_back(u"/" + longName + u"/" + decimal(i));
+    f.source->addFolder(paths.back(), {u"f"});
+  }
+  f.worker->postBudget(1);
+  // The first read holds the worker while the ring fills up.
+  f.source->block(paths[0]);
+  ASSERT_TRUE(f.worker->postList(paths[0], tagCookie(0)));
+  ASSERT_TRUE(f.source->waitUntilReading(paths[0]));
+  for (std::uint32_t i = 1; i < paths.size(); ++i) {
+    ASSERT_TRUE(f.worker->postList(paths[i], tagCookie(i)));
+  }
+  EXPECT_GT(f.worker->queuedRequests(), 300u) << "the ring should have filled up";
+  f.source->release();
+
+  auto answer = f.next(5s);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->kind, ResponseKind::listed);
+  const std::uint32_t size = answer->listing->size();
+  answer = f.next(5s);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->kind, ResponseKind::overBudget);
+  EXPECT_EQ(answer->tag, 1u);
+
+  ASSERT_GT(f.worker->queuedRequests(), 0u) << "list requests should still wait for room";
+  f.worker->postReleased(size);
+  answer = f.next(5s);
+  ASSERT_TRUE(answer.has_value()) << "the released amount waited behind the queued list requests";
+  EXPECT_EQ(answer->kind, ResponseKind::listed);
+  EXPECT_EQ(answer->tag, 1u);
+  answer = f.next(5s);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->kind, ResponseKind::overBudget);
+
+  // A budget takes effect at the worker's next wake-up.
+  f.worker->postBudget(0xFFFFFFFF);
+  f.worker->postReleased(0);
+  for (std::uint32_t tag = 2; tag < paths.size(); ++tag) {
+    answer = f.next(5s);
+    ASSERT_TRUE(answer.has_value()) << "answers stopped before request " << tag << " with "
+                                    << f.worker->queuedRequests() << " requests queued";
+    ASSERT_EQ(answer->kind, ResponseKind::listed);
+    ASSERT_EQ(answer->tag, tag);
+  }
   EXPECT_EQ(f.worker->queuedRequests(), 0u);
   EXPECT_EQ(f.source->totalReads(), static_cast<int>(paths.size()));
 }

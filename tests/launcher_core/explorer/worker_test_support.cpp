@@ -26,8 +26,10 @@ std::optional<TakenAnswer> nextAnswer(ListingWorker& worker, tansy::AutoResetEve
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return std::nullopt;
+    // Only the event brings the next look, as in the window: a wake-up that
+    // the worker never gives shows as no answer.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-    results.waitFor(static_cast<std::uint32_t>(std::min<long long>(left, 20)));
+    if (!results.waitFor(static_cast<std::uint32_t>(left))) return std::nullopt;
   }
 }
 
@@ -38,12 +40,12 @@ std::vector<std::u16string> namesOf(const FolderListing& listing) {
 }
 
 ExplorerSearch::Answer settle(ExplorerSearch& search) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
     const ExplorerSearch::Answer answer = search.poll();
     if (answer != ExplorerSearch::Answer::waiting) return answer;
-    if (std::chrono::steady_clock::now() >= deadline) return answer;
-    search.resultsEvent().waitFor(20);
+    // The window polls only when the event says so; a search that waits
+    // without a wake-up on its way has stopped for good.
+    if (!search.resultsEvent().waitFor(10000)) return answer;
   }
 }
 

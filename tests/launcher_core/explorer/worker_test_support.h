@@ -24,15 +24,17 @@ struct TakenAnswer {
 Cookie tagCookie(std::uint32_t tag);
 
 // The next answer, waiting for the results event up to the time; none when
-// it runs out. Moves queued requests on while it waits.
+// it runs out. Moves queued requests on each time the event is signalled,
+// as the window does.
 std::optional<TakenAnswer> nextAnswer(ListingWorker& worker, tansy::AutoResetEvent& results,
                                       std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // The names of a listing in its order.
 std::vector<std::u16string> namesOf(const FolderListing& listing);
 
-// Polls until the search answers something other than waiting (or ten
-// seconds pass, answering waiting).
+// Polls as the window does: again each time the results event is
+// signalled, until the search answers something other than waiting. When
+// the event stays quiet for ten seconds the search has stalled: waiting.
 ExplorerSearch::Answer settle(ExplorerSearch& search);
 
 // The number in decimal digits.

@@ -36,7 +36,11 @@ TEST(DragPayloadTest, DrivesAndNetworkPathsDragAsFiles) {
       {u"C:\\a.txt", DragDataKind::file},      {u"c:", DragDataKind::file},
       {u"C:/Data/x", DragDataKind::file},      {u"\\\\server\\share", DragDataKind::file},
       {u"http://example.com/", DragDataKind::url}, {u"notepad", DragDataKind::url},
-      {u"//server/share", DragDataKind::url},  {u"C", DragDataKind::url},
+      {u"C", DragDataKind::url},
+      // Explorer mode's rows under a share keep their "/" separators: the
+      // same network files as for the row icons.
+      {u"//server/share", DragDataKind::file}, {u"//server/share/dir/a.txt", DragDataKind::file},
+      {u"\\\\server/share", DragDataKind::file}, {u"/usr/bin", DragDataKind::url},
       {u"", DragDataKind::url},                {u"1:\\x", DragDataKind::url},
   };
   for (const auto& c : cases) EXPECT_EQ(dragKindFor(c.path), c.kind) << test_support::toUtf8(c.path);
