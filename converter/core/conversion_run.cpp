@@ -67,10 +67,14 @@ class ConversionRun {
     const DataType* to = targetType();
     try {
       checkChains(*from, *to);
-      const std::string input = readInput();
       db_filter::CommandListSink loaded;
-      load(input, *from, loaded);
-      const std::string output = save(loaded.list(), *to);
+      {
+        // The input goes once it is loaded: at a million commands it is the
+        // largest thing held, and the output is yet to be made.
+        const std::string input = readInput();
+        load(input, *from, loaded);
+      }
+      const std::string output = save(std::move(loaded.list()), *to);
       write(output);
     } catch (const Failure& failure) {
       progress_.clear();
@@ -239,12 +243,14 @@ class ConversionRun {
   }
 
   // As the keyword manager saves: the database written as ver 1.0, then
-  // converted on when the output's format is another.
-  std::string save(const CommandList& list, const DataType& to) {
+  // converted on when the output's format is another. The list goes once its
+  // file is written, before the filters make the output from that file.
+  std::string save(CommandList list, const DataType& to) {
     try {
       tansy::MemoryOutputStream native;
       writeCommandList(list, native);
-      if (db_filter::sameFormat(to, manager_.native())) return native.bytes();
+      list = CommandList();
+      if (db_filter::sameFormat(to, manager_.native())) return native.takeBytes();
       progress_.begin(u"出力の形式へ変換中", native.bytes().size());
       ProgressInputStream in(native.bytes(), progress_);
       ByteSink result;
