@@ -1,5 +1,6 @@
 #include "converter/core/conversion_run.h"
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,30 @@ class ByteSink : public db_filter::DatabaseSink {
   std::string bytes_;
 };
 
+// Tells whether the stream it passes the bytes on to failed: a failure of
+// the output file beside those of the conversion writing into it.
+class WatchedOutputStream : public tansy::OutputStream {
+ public:
+  explicit WatchedOutputStream(tansy::OutputStream& out) : out_(out) {}
+  void write(const void* buffer, std::size_t n) override { watch([&] { out_.write(buffer, n); }); }
+  void flush() override { watch([&] { out_.flush(); }); }
+  bool failed() const { return failed_; }
+
+ private:
+  template <class Call>
+  void watch(Call call) {
+    try {
+      call();
+    } catch (...) {
+      failed_ = true;
+      throw;
+    }
+  }
+
+  tansy::OutputStream& out_;
+  bool failed_ = false;
+};
+
 class ConversionRun {
  public:
   ConversionRun(const Arguments& arguments, const ConverterSetup& setup, ConverterConsole& console,
@@ -67,11 +92,14 @@ class ConversionRun {
     const DataType* to = targetType();
     try {
       checkChains(*from, *to);
-      const std::string input = readInput();
       db_filter::CommandListSink loaded;
-      load(input, *from, loaded);
-      const std::string output = save(loaded.list(), *to);
-      write(output);
+      {
+        // The input goes once it is loaded: at a million commands it is the
+        // largest thing held, and the output is yet to be made.
+        const std::string input = readInput();
+        load(input, *from, loaded);
+      }
+      save(std::move(loaded.list()), *to);
     } catch (const Failure& failure) {
       progress_.clear();
       console_.writeErrorText(setup_.programName + u": " + failure.text + u"\n");
@@ -239,39 +267,79 @@ class ConversionRun {
   }
 
   // As the keyword manager saves: the database written as ver 1.0, then
-  // converted on when the output's format is another.
-  std::string save(const CommandList& list, const DataType& to) {
+  // converted on when the output's format is another. The list goes once its
+  // file is written, before the filters make the output from that file. To
+  // a file, the last step of the filters writes straight into the save's
+  // temporary file: at a million commands an XML file is over half a
+  // gigabyte, which a buffer in memory would hold twice over as it grows.
+  void save(CommandList list, const DataType& to) {
+    tansy::MemoryOutputStream native;
     try {
-      tansy::MemoryOutputStream native;
       writeCommandList(list, native);
-      if (db_filter::sameFormat(to, manager_.native())) return native.bytes();
-      progress_.begin(u"出力の形式へ変換中", native.bytes().size());
-      ProgressInputStream in(native.bytes(), progress_);
-      ByteSink result;
-      manager_.convert(to, in, manager_.native(), result);
-      return std::move(result.bytes());
-    } catch (const Manager::ConvertFail& e) {
-      throw Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
-                    writeFailed(e.message())};
-    } catch (const std::bad_alloc&) {
-      throw Failure{kOtherFailure, writeFailed(Manager::OutOfMemory().message())};
+      list = CommandList();
     } catch (...) {
-      throw Failure{kOtherFailure, writeFailed(tansy::currentExceptionMessage())};
+      throw saveFailure();
+    }
+    if (db_filter::sameFormat(to, manager_.native())) {
+      if (!outputIsStandard()) progress_.begin(u"書き込み中", 0);
+      write([&native](tansy::OutputStream& out) { out.write(native.bytes().data(), native.bytes().size()); });
+      return;
+    }
+    progress_.begin(u"出力の形式へ変換中", native.bytes().size());
+    ProgressInputStream in(native.bytes(), progress_);
+    if (outputIsStandard()) {
+      ByteSink result;
+      try {
+        manager_.convert(to, in, manager_.native(), result);
+      } catch (...) {
+        throw saveFailure();
+      }
+      write([&result](tansy::OutputStream& out) { out.write(result.bytes().data(), result.bytes().size()); });
+      return;
+    }
+    write([&](tansy::OutputStream& out) {
+      WatchedOutputStream watched(out);
+      try {
+        manager_.convert(to, in, manager_.native(), watched);
+      } catch (...) {
+        // The file's own failure is a failed write.
+        if (watched.failed()) throw;
+        throw saveFailure();
+      }
+      // What is left: the file flushed, closed and put in place.
+      progress_.begin(u"書き込み中", 0);
+    });
+  }
+
+  // The failure being handled, of making the output's bytes.
+  Failure saveFailure() const {
+    try {
+      throw;
+    } catch (const Manager::ConvertFail& e) {
+      return Failure{e.code() == Manager::ConvertFail::kNoChain ? kNoConversion : kBadData,
+                     writeFailed(e.message())};
+    } catch (const std::bad_alloc&) {
+      return Failure{kOtherFailure, writeFailed(Manager::OutOfMemory().message())};
+    } catch (...) {
+      return Failure{kOtherFailure, writeFailed(tansy::currentExceptionMessage())};
     }
   }
 
-  void write(const std::string& bytes) {
+  // Standard output gets the bytes only once they are all made; a file is
+  // replaced in one step, its old content kept when anything fails.
+  void write(const std::function<void(tansy::OutputStream&)>& bytes) {
     try {
       if (outputIsStandard()) {
         // The output may share the terminal with the progress line.
         progress_.clear();
         tansy::OutputStream& out = console_.standardOutput();
-        out.write(bytes.data(), bytes.size());
+        bytes(out);
         out.flush();
       } else {
-        progress_.begin(u"書き込み中", 0);
         tansy::replaceFileContent(*setup_.makeEntry(arguments_.output), bytes);
       }
+    } catch (const Failure&) {
+      throw;
     } catch (...) {
       throw Failure{kWriteFailed, writeFailed(tansy::currentExceptionMessage())};
     }

@@ -30,6 +30,7 @@ struct StepRecord {
   ConvertArgs args;
   tansy::InputStream* input;
   std::string* output;
+  tansy::OutputStream* stream;  // instead of output, for the last step of a conversion into a stream
   std::exception_ptr error;
 };
 static_assert(offsetof(StepRecord, args) == 0, "the filter sees the record as its ConvertArgs");
@@ -49,7 +50,11 @@ void LINTEL_CDECL writeStep(void* context, const void* buffer, std::uint32_t cou
   auto* step = static_cast<StepRecord*>(context);
   if (step->error) return;
   try {
-    step->output->append(static_cast<const char*>(buffer), count);
+    if (step->stream != nullptr) {
+      step->stream->write(buffer, count);
+    } else {
+      step->output->append(static_cast<const char*>(buffer), count);
+    }
   } catch (...) {
     step->error = std::current_exception();
   }
@@ -279,17 +284,27 @@ std::optional<ConversionChain> Manager::findChain(const DataType& source, const 
 
 void Manager::convert(const DataType& target, tansy::InputStream& input, const DataType& source,
                       DatabaseSink& sink) const {
-  namingMemory([&] { convertChain(target, input, source, sink); });
+  namingMemory([&] { convertChain(target, input, source, &sink, nullptr); });
 }
 
+void Manager::convert(const DataType& target, tansy::InputStream& input, const DataType& source,
+                      tansy::OutputStream& out) const {
+  namingMemory([&] { convertChain(target, input, source, nullptr, &out); });
+}
+
+// Into the sink, or with out into that stream.
 void Manager::convertChain(const DataType& target, tansy::InputStream& input, const DataType& source,
-                           DatabaseSink& sink) const {
+                           DatabaseSink* sink, tansy::OutputStream* out) const {
   const std::optional<ConversionChain> found = findChain(source, target);
   if (!found) throw ConvertFail(ConvertFail::kNoChain);
   const ConversionChain& chain = *found;
   if (chain.empty()) {
     const std::string bytes = readWhole(input);
-    if (!sink.accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData, {}, 0, sink.refusal());
+    if (out != nullptr) {
+      out->write(bytes.data(), bytes.size());
+      return;
+    }
+    if (!sink->accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData, {}, 0, sink->refusal());
     return;
   }
 
@@ -312,7 +327,8 @@ void Manager::convertChain(const DataType& target, tansy::InputStream& input, co
 
     tansy::ViewInputStream previous(stepInput);
     stepOutput.clear();
-    StepRecord record{{nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, nullptr};
+    tansy::OutputStream* const stream = k + 1 == chain.size() ? out : nullptr;
+    StepRecord record{{nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, stream, nullptr};
     record.args.context = &record;
     // A filter that throws has failed like one that returns false; its
     // exception ends here, while its library is still loaded (the object's
@@ -327,8 +343,9 @@ void Manager::convertChain(const DataType& target, tansy::InputStream& input, co
     if (!converted) throw ConvertFail(ConvertFail::kBadData, chain, k, filterRefusal(*library));
     std::swap(stepInput, stepOutput);
   }
-  if (!sink.accept(stepInput, source)) {
-    throw ConvertFail(ConvertFail::kBadData, chain, chain.size(), sink.refusal());
+  if (out != nullptr) return;
+  if (!sink->accept(stepInput, source)) {
+    throw ConvertFail(ConvertFail::kBadData, chain, chain.size(), sink->refusal());
   }
 }
 

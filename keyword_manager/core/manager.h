@@ -28,6 +28,7 @@
 #include "keyword_manager/core/filter_interface.h"
 #include "utility/exception.h"
 #include "utility/stream/input_stream.h"
+#include "utility/stream/output_stream.h"
 
 namespace db_filter {
 
@@ -134,6 +135,12 @@ class Manager {
   // when it has no "Convert", and what the input throws.
   void convert(const DataType& target, tansy::InputStream& input, const DataType& source,
                DatabaseSink& sink) const;
+  // The same, the last step writing into out as its bytes come: a
+  // conversion of a million commands makes hundreds of megabytes, which a
+  // growing buffer would hold twice over at the moment it grows. Part of
+  // the bytes may have been written when it throws.
+  void convert(const DataType& target, tansy::InputStream& input, const DataType& source,
+               tansy::OutputStream& out) const;
   // The format of the input as a conversion to the native type finds it:
   // the preferred format first, then those whose patterns match name, then
   // the rest, the readers that check the data's structure before those that
@@ -161,7 +168,7 @@ class Manager {
  private:
   void build(const std::vector<RegisteredInterface>& interfaces);
   void convertChain(const DataType& target, tansy::InputStream& input, const DataType& source,
-                    DatabaseSink& sink) const;
+                    DatabaseSink* sink, tansy::OutputStream* out) const;
   void detectFormat(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
                     DatabaseSink& sink) const;
   const DataType* entryFor(const DataType& type) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"
@@ -57,6 +58,9 @@ class MemoryOutputStream : public OutputStream {
   void flush() override;
 
   const std::string& bytes() const { return bytes_; }
+  // The bytes written, handed over without a copy; the stream is empty
+  // after it.
+  std::string takeBytes() { return std::exchange(bytes_, std::string()); }
   std::size_t flushCount() const { return flushCount_; }
 
  private:
