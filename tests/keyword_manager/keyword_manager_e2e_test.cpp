@@ -371,6 +371,13 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
   GetWindowRect(frame, &rect);
   EXPECT_NE(900, rect.right - rect.left) << "the size read before the damage was not kept";
   EXPECT_EQ(1u, closeAndWait());
+  // The damaged file was kept aside before the new one replaced it.
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((native(path) + L".broken-*").c_str(), &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no broken copy beside the settings file";
+  FindClose(search);
+  EXPECT_EQ(bytes, test_support::TempDir::readFile(tansy::directoryPart(path) + u"/" +
+                                                   std::u16string(reinterpret_cast<const char16_t*>(found.cFileName))));
 }
 
 }  // namespace
