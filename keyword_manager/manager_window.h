@@ -45,6 +45,9 @@ class WindowServices {
   virtual void showBox(HWND owner, const std::u16string& text);
   // A box with Yes and No and the exclamation icon; true for Yes.
   virtual bool confirm(HWND owner, const std::u16string& text, const std::u16string& caption);
+  // A box with Yes, No and Cancel and the exclamation icon: IDYES, IDNO or
+  // IDCANCEL (also when the box is closed without an answer).
+  virtual int askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption);
   // What reads the shortcut files of an expansion; throws tansy::Exception
   // when the shell cannot provide it.
   virtual std::unique_ptr<ShortcutReader> shortcutReader();
@@ -60,6 +63,8 @@ class ManagerWindow : public winui::Window,
                       public HealthCheckHost {
  public:
   static constexpr const wchar_t* kClassName = L"RuvoKeyEditFrame";
+  // Asked on close when the changes would be lost.
+  static constexpr char16_t kSaveQuestion[] = u"変更を保存しますか？";
 
   // Registers the filter libraries of filtersFolder. services: the real
   // dialogs when null.
@@ -122,7 +127,13 @@ class ManagerWindow : public winui::Window,
   void onCommand(WORD id);
   void runCommand(WORD id);
   void onDropFiles(HDROP drop);
-  void onClose();
+  // ask: whether unsaved changes are asked about (not at the end of a
+  // session, which asked before it ended).
+  void onClose(bool ask = true);
+  // Whether the window may go as far as unsaved changes are concerned: none
+  // there, or an armed autosave that will write them, or the user's answer
+  // (Yes and a save that worked, or No). The database is committed.
+  bool changesMayGo();
   void layout();
   void toggleToolbar();
   void toggleStatusBar();
