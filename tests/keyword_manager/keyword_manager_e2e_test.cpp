@@ -209,9 +209,102 @@ TEST_F(KeywordManagerProcessTest, OpensADatabaseThroughTheOpenDialog) {
         return list != nullptr && ListView_GetItemCount(list) == 3;
       },
       kDeadlineMs));
+  // The next dialog starts from the path as it was typed, with
+  // backslashes: it takes it as its folder and file name.
+  PostMessageW(frame, WM_COMMAND, 57601, 0);
+  ASSERT_TRUE(waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                        kDeadlineMs));
+  ASSERT_TRUE(waitUntil([&] { return GetDlgItem(dialog, 1148) != nullptr; }, kDeadlineMs));
+  wchar_t prefilled[512] = {};
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, 1148, prefilled, 512);
+        return prefilled[0] != 0;
+      },
+      kDeadlineMs));
+  EXPECT_EQ(std::wstring(L"DB.ruvo_bin_10"), std::wstring(prefilled));
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kDeadlineMs));
   EXPECT_EQ(1u, closeAndWait());
   // Nothing was changed, nothing written.
   EXPECT_EQ(database, test_support::TempDir::readFile(dir.file(u"DB.ruvo_bin_10")));
+}
+
+// Started on its own, with a file and without an autosave: a command added
+// and the window closed brings the question, and each answer does what it
+// says. Cancel keeps the window; No then closes without saving; Yes saves
+// the file in its format.
+TEST_F(KeywordManagerProcessTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays) {
+  install(true);
+  const std::string database = databaseBytes();
+  const std::u16string path = dir.writeFile(u"DB.ruvo_bin_10", database);
+  const auto question = [&] {
+    HWND box = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"RuvoKeyEdit")) != nullptr; },
+                          kDeadlineMs))
+        << "no question";
+    if (box == nullptr) return box;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    EXPECT_EQ(std::wstring(L"変更を保存しますか？"), text);
+    return box;
+  };
+  const auto addCommand = [&] {
+    startProcess(L"\"" + native(path) + L"\"");
+    ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+    // Insert on the list adds a command.
+    PostMessageW(commandList(), WM_KEYDOWN, VK_INSERT, 0);
+    ASSERT_TRUE(waitUntil([&] { return listHas(4); }, kDeadlineMs));
+  };
+
+  addCommand();
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  HWND box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, kDeadlineMs));
+  EXPECT_TRUE(IsWindowVisible(frame)) << "Cancel closed the window";
+  EXPECT_TRUE(listHas(4));
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+  EXPECT_EQ(1u, waitForExit());
+  EXPECT_EQ(database, test_support::TempDir::readFile(path)) << "No saved the file";
+  forgetProcess();
+
+  addCommand();
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  EXPECT_EQ(1u, waitForExit());
+  const std::string saved = test_support::TempDir::readFile(path);
+  tansy::MemoryInputStream in(saved);
+  const CommandList back = readCommandList(in, ListReadMode::KeywordManager);
+  ASSERT_EQ(4u, back.commands.size());
+  EXPECT_EQ(u"新規コマンド", back.commands[3].keyword);
+}
+
+// The caller means the data to be written when the window closes: an
+// autosave in a format that cannot be written is refused in a box at once.
+TEST_F(KeywordManagerProcessTest, ARefusedAutosaveIsShownInABoxAtStart) {
+  install(true);
+  dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  launch(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path out.csv /save_type_name CSV /autosave");
+  HWND box = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; }, kDeadlineMs));
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  EXPECT_EQ(std::wstring(L"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+                         L"不正なフォーマットのデータが存在したため、)"),
+            text);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+                        kDeadlineMs));
+  EXPECT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  EXPECT_EQ(1u, closeAndWait());
 }
 
 TEST_F(KeywordManagerProcessTest, StartsWithoutFilters) {
