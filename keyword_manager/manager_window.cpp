@@ -216,8 +216,7 @@ bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_DESTROY:
       if (registered_) loop_.removeMessageFilter(this);
       registered_ = false;
-      // Every normal run ends with 1.
-      PostQuitMessage(1);
+      PostQuitMessage(kExitCode);
       return true;
     default:
       return false;
@@ -491,6 +490,10 @@ void ManagerWindow::onClose(bool ask) {
   DestroyWindow(hwnd());
 }
 
+void ManagerWindow::closeAfterLoop() {
+  if (hwnd() != nullptr) onClose();
+}
+
 HMENU ManagerWindow::recentFilesMenu() const {
   HMENU bar = GetMenu(hwnd());
   HMENU file = bar != nullptr ? GetSubMenu(bar, 0) : nullptr;
@@ -553,5 +556,12 @@ int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view c
   ManagerWindow window(loop, instance, filtersFolder, settingsStore);
   if (!window.create()) return 0;
   window.show(showCommand, commandLine);
-  return loop.run();
+  // The frame ends the loop with kExitCode when its close sequence has
+  // destroyed it. A quit message from elsewhere (a modal loop handing on
+  // one it took, a component of the system) carries a value of its own
+  // and would end the loop before the close: the code is the program's,
+  // and the close runs all the same.
+  loop.run();
+  window.closeAfterLoop();
+  return ManagerWindow::kExitCode;
 }

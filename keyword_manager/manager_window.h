@@ -65,6 +65,9 @@ class ManagerWindow : public winui::Window,
   static constexpr const wchar_t* kClassName = L"RuvoKeyEditFrame";
   // Asked on close when the changes would be lost.
   static constexpr char16_t kSaveQuestion[] = u"変更を保存しますか？";
+  // The process's exit code after every run with a window: it carries
+  // nothing (callers learn nothing of success from it).
+  static constexpr int kExitCode = 1;
 
   // Registers the filter libraries of filtersFolder. services: the real
   // dialogs when null.
@@ -86,6 +89,12 @@ class ManagerWindow : public winui::Window,
   winui::FrameBars& bars() { return bars_; }
   HealthCheckDialog& healthCheck() { return healthCheck_; }
   HMENU recentFilesMenu() const;
+
+  // After the message loop: a window still there has not been through its
+  // close sequence (the loop ended on a quit message the frame did not
+  // post); the sequence runs now, so that an armed autosave, the changes
+  // and the settings are not lost.
+  void closeAfterLoop();
 
   // winui::MessageFilter: the accelerators, then the view's keys.
   bool preTranslateMessage(MSG& msg) override;
@@ -167,7 +176,9 @@ class ManagerWindow : public winui::Window,
 };
 
 // The process's whole run: the window, the command-line step, the message
-// loop (the settings are read and written through settingsStore). Returns the loop's exit code, or 0 when the window cannot be made.
+// loop, the close (the settings are read and written through
+// settingsStore). Returns ManagerWindow::kExitCode, whatever ended the
+// loop, or 0 when the window cannot be made.
 int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view commandLine,
                       const std::u16string& filtersFolder, SettingsStore& settingsStore);
 

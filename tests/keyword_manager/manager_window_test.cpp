@@ -30,6 +30,7 @@
 #include "utility/text/char_class.h"
 #include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 #include "winui/list_view.h"
@@ -619,6 +620,30 @@ TEST_F(ManagerWindowTest, TheEndOfTheSessionAsksOnceBeforeItEnds) {
   EXPECT_EQ(2u, services->questions.size());
   EXPECT_EQ(nullptr, window->hwnd());
   EXPECT_EQ(nativeBytes(sampleList()), test_support::TempDir::readFile(dbPath));
+}
+
+// The loop can end on a quit message that the frame did not post (its
+// value is another's): the run still ends with the program's code, after
+// the close sequence with its autosave and the settings.
+TEST_F(ManagerWindowTest, ARunEndedByAnotherQuitMessageClosesAndEndsWithItsOwnCode) {
+  const std::u16string out = dir.file(u"out.xml");
+  for (const int foreign : {0, 1, 7}) {
+    SCOPED_TRACE(foreign);
+    DeleteFileW(winui::wide(tansy::backslashPath(out)));
+    settings.written.clear();
+    PostQuitMessage(foreign);
+    const int code = runKeywordManager(GetModuleHandleW(nullptr), SW_SHOWNORMAL,
+                                       inQuotes(tansy::backslashPath(dbPath)) + u" /save_path " +
+                                           inQuotes(tansy::backslashPath(out)) +
+                                           u" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+                                       filters, settings);
+    EXPECT_EQ(1, code);
+    EXPECT_TRUE(tansy::PathEntry(out).isFile()) << "the autosave did not run";
+    EXPECT_EQ(1u, settings.written.size());
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
 }
 
 TEST_F(ManagerWindowTest, StoredStateIsAppliedAtCreation) {
