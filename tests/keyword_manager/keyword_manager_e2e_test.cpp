@@ -13,6 +13,7 @@
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/core/manager_settings_file.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 
@@ -305,6 +306,23 @@ TEST_F(KeywordManagerProcessTest, ARefusedAutosaveIsShownInABoxAtStart) {
                         kDeadlineMs));
   EXPECT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
   EXPECT_EQ(1u, closeAndWait());
+}
+
+// A quit message that the frame did not post ends the message loop with a
+// value of its own: the program still runs its close sequence (the
+// conversion is written) and ends with its own exit code.
+TEST_F(KeywordManagerProcessTest, AQuitMessageFromElsewhereStillClosesAndEndsWithExitCodeOne) {
+  install(true);
+  dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  const std::u16string target = dir.file(u"out.xml");
+  startProcess(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path \"" + native(target) +
+               L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave");
+  ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  ASSERT_TRUE(PostThreadMessageW(info.dwThreadId, WM_QUIT, 0, 0));
+  EXPECT_EQ(1u, waitForExit());
+  ASSERT_TRUE(tansy::PathEntry(target).isFile()) << "the conversion was not written";
+  const std::string xml = test_support::TempDir::readFile(target);
+  EXPECT_NE(std::string::npos, xml.find(std::string("<\0", 2))) << "the conversion was not written";
 }
 
 TEST_F(KeywordManagerProcessTest, StartsWithoutFilters) {
