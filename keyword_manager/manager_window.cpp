@@ -56,9 +56,9 @@ class DisabledWhile {
 
 std::optional<FileChoice> WindowServices::chooseFile(winui::FileDialogKind kind, HWND owner,
                                                      const FileDialogRequest& request) {
+  // The dialog takes no "/" in its file name (a path read from an older
+  // history may still have them).
   const std::optional<winui::FileDialogAnswer> answer =
-      // The dialog takes no "/" in its file name (a path read from an older
-      // history may still have them).
       winui::runFileDialog(kind, owner, ManagerDocument::dialogFilterText(request.types), request.selectedType,
                            tansy::backslashPath(request.initialPath), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   if (!answer) return std::nullopt;
@@ -560,8 +560,11 @@ int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view c
   // destroyed it. A quit message from elsewhere (a modal loop handing on
   // one it took, a component of the system) carries a value of its own
   // and would end the loop before the close: the code is the program's,
-  // and the close runs all the same.
-  loop.run();
-  window.closeAfterLoop();
+  // and the close runs all the same. When its question about unsaved
+  // changes is cancelled, the window goes on as after any cancelled close.
+  do {
+    loop.run();
+    window.closeAfterLoop();
+  } while (window.hwnd() != nullptr);
   return ManagerWindow::kExitCode;
 }

@@ -8,7 +8,8 @@
 // Re-entrancy: a message box or a file dialog runs a modal loop that keeps
 // delivering messages. While a command runs, a close request waits until it
 // has finished (the close sequence would destroy what the command still
-// uses), and other commands, drops and timers that arrive are ignored.
+// uses), and other commands, drops and timers that arrive are ignored. The
+// question about unsaved changes at a close counts as such a command.
 #ifndef RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
 #define RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
 
