@@ -56,9 +56,11 @@ class DisabledWhile {
 
 std::optional<FileChoice> WindowServices::chooseFile(winui::FileDialogKind kind, HWND owner,
                                                      const FileDialogRequest& request) {
+  // The dialog takes no "/" in its file name (a path read from an older
+  // history may still have them).
   const std::optional<winui::FileDialogAnswer> answer =
       winui::runFileDialog(kind, owner, ManagerDocument::dialogFilterText(request.types), request.selectedType,
-                           request.initialPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+                           tansy::backslashPath(request.initialPath), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   if (!answer) return std::nullopt;
   return FileChoice{answer->path, answer->filter};
 }
@@ -69,6 +71,11 @@ void WindowServices::showBox(HWND owner, const std::u16string& text) {
 
 bool WindowServices::confirm(HWND owner, const std::u16string& text, const std::u16string& caption) {
   return MessageBoxW(owner, winui::wide(text), winui::wide(caption), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+int WindowServices::askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption) {
+  const int answer = MessageBoxW(owner, winui::wide(text), winui::wide(caption), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
 }
 
 std::unique_ptr<ShortcutReader> WindowServices::shortcutReader() { return std::make_unique<ShellShortcutReader>(); }
@@ -164,6 +171,12 @@ bool ManagerWindow::preTranslateMessage(MSG& msg) {
 }
 
 bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // Every recent file has the prompt of the first one: the string table
+  // holds the text once, under the first command.
+  if (message == WM_MENUSELECT && !(HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR)) &&
+      LOWORD(wParam) >= ID_FILE_MRU_FIRST && LOWORD(wParam) < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
+    wParam = MAKEWPARAM(ID_FILE_MRU_FIRST, HIWORD(wParam));
+  }
   if (bars_.onMessage(message, wParam, lParam, result)) return true;
   switch (message) {
     case WM_CREATE:
@@ -185,16 +198,25 @@ bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       onClose();
       return true;
     case WM_QUERYENDSESSION:
+      // The session may end: the question about unsaved changes comes now,
+      // while a Cancel can still keep it (and the window) going. A command
+      // that runs, or a close under way, answers as before.
       result = TRUE;
+      if (busy_ == 0 && !closing_) {
+        BusyScope busy(*this);
+        try {
+          result = changesMayGo() ? TRUE : FALSE;
+        } catch (...) {
+        }
+      }
       return true;
     case WM_ENDSESSION:
-      if (wParam) onClose();
+      if (wParam) onClose(false);
       return true;
     case WM_DESTROY:
       if (registered_) loop_.removeMessageFilter(this);
       registered_ = false;
-      // Every normal run ends with 1.
-      PostQuitMessage(1);
+      PostQuitMessage(kExitCode);
       return true;
     default:
       return false;
@@ -381,8 +403,9 @@ void ManagerWindow::onDropFiles(HDROP drop) {
   if (path.empty() || busy_ > 0 || closing_) return;
   BusyScope busy(*this);
   try {
-    // Loading commits the row being edited first.
-    document_.loadWithDetection(tansy::normalizePath(path), nullptr);
+    // Loading commits the row being edited first. The path as the shell
+    // gives it, as for the dialogs.
+    document_.loadWithDetection(path, nullptr);
   } catch (...) {
     showFailure(tansy::currentExceptionMessage());
   }
@@ -411,11 +434,38 @@ void ManagerWindow::collectFormInfo() {
   form.commentColumn = widths[3];
 }
 
-void ManagerWindow::onClose() {
+bool ManagerWindow::changesMayGo() {
+  view_.editor().commit();
+  if (document_.autosave().armed || !document_.modified()) return true;
+  switch (services_->askYesNoCancel(hwnd(), kSaveQuestion, winui::loadString(instance_, IDR_MAINFRAME))) {
+    case IDYES:
+      // Save as the menu saves: Save As without a current file. A failed
+      // save has shown its box; a cancelled dialog saved nothing.
+      return document_.save();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ManagerWindow::onClose(bool ask) {
   if (closing_) return;
   if (busy_ > 0) {
     closePending_ = true;
     return;
+  }
+  if (ask) {
+    BusyScope busy(*this);
+    bool go = true;
+    try {
+      go = changesMayGo();
+    } catch (...) {
+      // As for the rest of the close sequence: the window goes.
+    }
+    // A second close request during the question is answered by it.
+    closePending_ = false;
+    if (!go) return;
   }
   closing_ = true;
   {
@@ -438,6 +488,10 @@ void ManagerWindow::onClose() {
   }
   closePending_ = false;
   DestroyWindow(hwnd());
+}
+
+void ManagerWindow::closeAfterLoop() {
+  if (hwnd() != nullptr) onClose();
 }
 
 HMENU ManagerWindow::recentFilesMenu() const {
@@ -483,10 +537,9 @@ void ManagerWindow::recentFilesChanged() { rebuildRecentFilesMenu(); }
 
 std::optional<FileChoice> ManagerWindow::chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request) {
   HWND owner = GetActiveWindow();
-  std::optional<FileChoice> choice = services_->chooseFile(kind, owner != nullptr ? owner : hwnd(), request);
-  // Paths are kept with "/" inside the program.
-  if (choice) choice->path = tansy::normalizePath(choice->path);
-  return choice;
+  // The path stays as the dialog gives it: it is shown, kept in the recent
+  // files and handed to the next dialog, which takes no "/" in a file name.
+  return services_->chooseFile(kind, owner != nullptr ? owner : hwnd(), request);
 }
 
 std::optional<FileChoice> ManagerWindow::chooseFileToOpen(const FileDialogRequest& request) {
@@ -503,5 +556,15 @@ int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view c
   ManagerWindow window(loop, instance, filtersFolder, settingsStore);
   if (!window.create()) return 0;
   window.show(showCommand, commandLine);
-  return loop.run();
+  // The frame ends the loop with kExitCode when its close sequence has
+  // destroyed it. A quit message from elsewhere (a modal loop handing on
+  // one it took, a component of the system) carries a value of its own
+  // and would end the loop before the close: the code is the program's,
+  // and the close runs all the same. When its question about unsaved
+  // changes is cancelled, the window goes on as after any cancelled close.
+  do {
+    loop.run();
+    window.closeAfterLoop();
+  } while (window.hwnd() != nullptr);
+  return ManagerWindow::kExitCode;
 }

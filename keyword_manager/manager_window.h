@@ -8,7 +8,8 @@
 // Re-entrancy: a message box or a file dialog runs a modal loop that keeps
 // delivering messages. While a command runs, a close request waits until it
 // has finished (the close sequence would destroy what the command still
-// uses), and other commands, drops and timers that arrive are ignored.
+// uses), and other commands, drops and timers that arrive are ignored. The
+// question about unsaved changes at a close counts as such a command.
 #ifndef RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
 #define RUVO_KEYWORD_MANAGER_MANAGER_WINDOW_H
 
@@ -45,6 +46,9 @@ class WindowServices {
   virtual void showBox(HWND owner, const std::u16string& text);
   // A box with Yes and No and the exclamation icon; true for Yes.
   virtual bool confirm(HWND owner, const std::u16string& text, const std::u16string& caption);
+  // A box with Yes, No and Cancel and the exclamation icon: IDYES, IDNO or
+  // IDCANCEL (also when the box is closed without an answer).
+  virtual int askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption);
   // What reads the shortcut files of an expansion; throws tansy::Exception
   // when the shell cannot provide it.
   virtual std::unique_ptr<ShortcutReader> shortcutReader();
@@ -60,6 +64,11 @@ class ManagerWindow : public winui::Window,
                       public HealthCheckHost {
  public:
   static constexpr const wchar_t* kClassName = L"RuvoKeyEditFrame";
+  // Asked on close when the changes would be lost.
+  static constexpr char16_t kSaveQuestion[] = u"変更を保存しますか？";
+  // The process's exit code after every run with a window: it carries
+  // nothing (callers learn nothing of success from it).
+  static constexpr int kExitCode = 1;
 
   // Registers the filter libraries of filtersFolder. services: the real
   // dialogs when null.
@@ -81,6 +90,12 @@ class ManagerWindow : public winui::Window,
   winui::FrameBars& bars() { return bars_; }
   HealthCheckDialog& healthCheck() { return healthCheck_; }
   HMENU recentFilesMenu() const;
+
+  // After the message loop: a window still there has not been through its
+  // close sequence (the loop ended on a quit message the frame did not
+  // post); the sequence runs now, so that an armed autosave, the changes
+  // and the settings are not lost.
+  void closeAfterLoop();
 
   // winui::MessageFilter: the accelerators, then the view's keys.
   bool preTranslateMessage(MSG& msg) override;
@@ -122,7 +137,13 @@ class ManagerWindow : public winui::Window,
   void onCommand(WORD id);
   void runCommand(WORD id);
   void onDropFiles(HDROP drop);
-  void onClose();
+  // ask: whether unsaved changes are asked about (not at the end of a
+  // session, which asked before it ended).
+  void onClose(bool ask = true);
+  // Whether the window may go as far as unsaved changes are concerned: none
+  // there, or an armed autosave that will write them, or the user's answer
+  // (Yes and a save that worked, or No). The database is committed.
+  bool changesMayGo();
   void layout();
   void toggleToolbar();
   void toggleStatusBar();
@@ -156,7 +177,9 @@ class ManagerWindow : public winui::Window,
 };
 
 // The process's whole run: the window, the command-line step, the message
-// loop (the settings are read and written through settingsStore). Returns the loop's exit code, or 0 when the window cannot be made.
+// loop, the close (the settings are read and written through
+// settingsStore). Returns ManagerWindow::kExitCode, whatever ended the
+// loop, or 0 when the window cannot be made.
 int runKeywordManager(HINSTANCE instance, int showCommand, std::u16string_view commandLine,
                       const std::u16string& filtersFolder, SettingsStore& settingsStore);
 

@@ -76,6 +76,7 @@ CommandStore& CommandStore::operator=(CommandStore&& other) noexcept {
   history_ = std::move(other.history_);
   for (Stored& stored : commands_) stored.serial += base;
   nextSerial_ = base + other.nextSerial_;
+  ++changes_;
   other.commands_.clear();
   other.history_.clear();
   return *this;
@@ -93,6 +94,7 @@ std::vector<CommandStore::Ref> CommandStore::find(const std::vector<Id>& ids) {
 
 CommandStore::Ref CommandStore::append(Command command) {
   commands_.push_back(Stored{std::move(command), nextSerial_++});
+  ++changes_;
   return Ref(std::prev(commands_.end()));
 }
 
@@ -114,6 +116,9 @@ std::pair<std::size_t, std::size_t> CommandStore::historyOf(Ref command) const {
 void CommandStore::replace(Ref command, std::u16string keyword, std::u16string path, std::u16string args,
                            std::u16string comment) {
   Stored& stored = *command.it_;
+  const Command& old = stored.fields;
+  if (old.keyword == keyword && old.path == path && old.args == args && old.comment == comment) return;
+  ++changes_;
   // Found under the old fields, before they change.
   const auto block = blockOf(stored);
   stored.fields.keyword = std::move(keyword);
@@ -139,10 +144,12 @@ void CommandStore::remove(Ref command) {
   const auto block = blockOf(*command.it_);
   history_.erase(block.first, block.second);
   commands_.erase(command.it_);
+  ++changes_;
 }
 
 void CommandStore::remove(const std::vector<Ref>& commands) {
   if (commands.empty()) return;
+  ++changes_;
   // The serials to go, sorted for lookup; duplicates collapse.
   std::vector<std::uint64_t> gone;
   gone.reserve(commands.size());
@@ -158,11 +165,17 @@ void CommandStore::remove(const std::vector<Ref>& commands) {
 }
 
 void CommandStore::clear() {
+  if (commands_.empty() && history_.empty()) return;
   history_.clear();
   commands_.clear();
+  ++changes_;
 }
 
-void CommandStore::clearHistory() { history_.clear(); }
+void CommandStore::clearHistory() {
+  if (history_.empty()) return;
+  history_.clear();
+  ++changes_;
+}
 
 std::vector<CommandStore::Ref> CommandStore::commands() {
   std::vector<Ref> refs;

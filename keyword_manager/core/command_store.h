@@ -125,6 +125,12 @@ class CommandStore {
   // a command of the store (for tests and checks; linear).
   bool historyInOrder() const;
 
+  // Counts the changes of the content: every call that changed a field, a
+  // command or the history, and every assignment of a new content. Equal
+  // counts mean an unchanged database; a replace() that sets the fields
+  // they already have (the selection leaving a row unedited) is no change.
+  std::uint64_t changes() const { return changes_; }
+
  private:
   // The history order of two commands: fields in command order, then place.
   static bool storedLess(const Stored& a, const Stored& b);
@@ -133,6 +139,7 @@ class CommandStore {
   Commands commands_;
   std::vector<Usage> history_;
   std::uint64_t nextSerial_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 #endif

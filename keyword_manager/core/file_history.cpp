@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+bool FileHistory::samePath(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool separators = (a[i] == u'/' || a[i] == u'\\') && (b[i] == u'/' || b[i] == u'\\');
+    if (a[i] != b[i] && !separators) return false;
+  }
+  return true;
+}
+
 void FileHistory::add(FileHistoryItem item) {
   const auto same = std::find_if(items.begin(), items.end(),
-                                 [&item](const FileHistoryItem& old) { return old.path == item.path; });
+                                 [&item](const FileHistoryItem& old) { return samePath(old.path, item.path); });
   if (same != items.end()) items.erase(same);
   if (!items.empty() && items.size() >= maxHistoryCount) items.erase(items.begin());
   items.push_back(std::move(item));

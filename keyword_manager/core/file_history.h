@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyword_manager/core/data_type.h"
@@ -41,8 +42,13 @@ class FileHistory {
 
   // After a load or a save to a file: the path's old item goes, and when the
   // history is then full (maxHistoryCount or more items) the oldest one
-  // (only one) goes too; the new item is the newest.
+  // (only one) goes too; the new item is the newest, with its path as it
+  // was given this time.
   void add(FileHistoryItem item);
+  // Whether two paths name the same file for the history: equal code units,
+  // except that "/" and "\" are one separator (the command line gives
+  // backslashes, an older history may hold "/"). Case counts.
+  static bool samePath(std::u16string_view a, std::u16string_view b);
 
   // How many items the menu shows.
   std::size_t menuCount() const;

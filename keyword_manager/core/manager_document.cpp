@@ -79,7 +79,16 @@ void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener
       loadFromCommandLine(line, standardInput);
       loaded = currentType_;
     }
-    if (line.autosave) armAutosave(line, loaded);
+    if (line.autosave) {
+      try {
+        armAutosave(line, loaded);
+      } catch (const AppCmdLine::BadCmdLineException& e) {
+        // The caller counts on the data being written when the window
+        // closes; a line in the status bar, which the next message
+        // replaces, is too easily missed before the edits begin.
+        view_.showFailure(badCommandLineText(e.message()));
+      }
+    }
   } catch (const AppCmdLine::BadCmdLineException& e) {
     view_.showStatus(badCommandLineText(e.message()));
   } catch (...) {
@@ -113,6 +122,7 @@ void ManagerDocument::loadFromCommandLine(const AppCmdLine& line, const InputOpe
         filters_.loadStrict(input, *type, n, sink);
       });
   currentType_ = filters_.savableAs(loaded);
+  savedChanges_ = database_.changes();
   if (line.load_stdin) {
     view_.showStatus(u"標準出力からのデータの読み込みが完了しました。");
     return;
@@ -141,6 +151,7 @@ void ManagerDocument::newDatabase() {
   view_.commit();
   view_.releaseRows();
   database_.clear();
+  savedChanges_ = database_.changes();
   view_.fill();
   currentPath_.clear();
   currentType_ = nullptr;
@@ -158,15 +169,12 @@ void ManagerDocument::open() {
   loadStrict(choice->path, *types[choice->typeIndex]);
 }
 
-void ManagerDocument::save() {
-  if (!currentPath_.empty() && currentType_ != nullptr) {
-    saveToFile(currentPath_, *currentType_);
-  } else {
-    saveAs();
-  }
+bool ManagerDocument::save() {
+  if (!currentPath_.empty() && currentType_ != nullptr) return saveToFile(currentPath_, *currentType_);
+  return saveAs();
 }
 
-void ManagerDocument::saveAs() {
+bool ManagerDocument::saveAs() {
   const auto& types = filters_.saveList();
   FileDialogRequest request;
   request.types = types;
@@ -174,8 +182,8 @@ void ManagerDocument::saveAs() {
                              .value_or(db_filter::Manager::indexOf(types, &filters_.native()).value_or(0));
   request.initialPath = currentPath_;
   const std::optional<FileChoice> choice = view_.chooseFileToSave(request);
-  if (!choice || choice->typeIndex >= types.size()) return;
-  saveToFile(choice->path, *types[choice->typeIndex]);
+  if (!choice || choice->typeIndex >= types.size()) return false;
+  return saveToFile(choice->path, *types[choice->typeIndex]);
 }
 
 void ManagerDocument::openRecent(std::size_t i) {
@@ -224,12 +232,16 @@ bool ManagerDocument::load(const std::u16string& path, const Loader& loader) {
     {
       const std::unique_ptr<tansy::FileEntry> entry = makeEntry_(path);
       const std::unique_ptr<tansy::InputStream> in = entry->openForRead();
-      loaded = replaceDatabase(*in, db_filter::patternName(path), loader);
+      // Paths come as the user and Windows give them; the patterns are
+      // matched against the name after the last separator of either kind.
+      const std::u16string slashed = tansy::normalizePath(path);
+      loaded = replaceDatabase(*in, db_filter::patternName(slashed), loader);
     }
     // A format that cannot be written back is no format to save in; a
     // tolerant reading of the native format is saved as the native format.
     currentType_ = filters_.savableAs(loaded);
     currentPath_ = path;
+    savedChanges_ = database_.changes();
     view_.fill();
     addToHistory();
     view_.showStatus(loadedText(path, dateText_()));
@@ -247,6 +259,7 @@ bool ManagerDocument::saveToFile(const std::u16string& path, const db_filter::Da
     tansy::replaceFileContent(*makeEntry_(path), bytes);
     currentPath_ = path;
     currentType_ = &type;
+    savedChanges_ = database_.changes();
     addToHistory();
     view_.showStatus(savedText(path, dateText_()));
     return true;
@@ -263,6 +276,7 @@ bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tans
     out.write(bytes.data(), bytes.size());
     out.flush();
     currentType_ = &type;
+    savedChanges_ = database_.changes();
     view_.showStatus(stdoutWrittenText(dateText_()));
     return true;
   } catch (...) {

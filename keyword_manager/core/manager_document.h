@@ -12,6 +12,7 @@
 #define RUVO_KEYWORD_MANAGER_CORE_MANAGER_DOCUMENT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,22 +99,27 @@ class ManagerDocument {
   // None when the open data has no file format to go back to.
   const db_filter::DataType* currentType() const { return currentType_; }
   AutosaveTarget& autosave() { return autosave_; }
+  // Whether the database changed since it was last loaded, saved or made
+  // new: what a close without an armed autosave would lose.
+  bool modified() const { return database_.changes() != savedChanges_; }
 
   // After the window is shown, before the message loop: the command line's
   // load (from a file, or from standardInput, the process's standard input
   // unless a test hands in its own) and the close-time save it arms; then
-  // the list is filled, also after a failure. Failures go to the status bar
-  // alone, and end the steps that follow them: a bad command line before
-  // anything is loaded, a failed load before the autosave is armed. An
-  // autosave is refused as a bad command line when its format cannot be
-  // written, before the user edits anything.
+  // the list is filled, also after a failure. Failures go to the status bar,
+  // and end the steps that follow them: a bad command line before anything
+  // is loaded, a failed load before the autosave is armed. An autosave is
+  // refused as a bad command line when its format cannot be written, before
+  // the user edits anything; that refusal is also shown in a box.
   void startUp(std::u16string_view commandLine, const InputOpener& standardInput = {});
 
   // Menu commands.
   void newDatabase();
   void open();
-  void save();
-  void saveAs();
+  // True when the database was written; false when the save failed (shown)
+  // or the dialog was cancelled.
+  bool save();
+  bool saveAs();
   // The i-th newest recent file; nothing for a position the menu does not
   // show.
   void openRecent(std::size_t i);
@@ -159,6 +165,8 @@ class ManagerDocument {
   std::u16string currentPath_;
   const db_filter::DataType* currentType_ = nullptr;
   AutosaveTarget autosave_;
+  // The database's change count when it was last loaded, saved or made new.
+  std::uint64_t savedChanges_ = 0;
 };
 
 // The current local time as "2003/07/05 09:03:00".

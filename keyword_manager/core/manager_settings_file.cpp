@@ -4,6 +4,7 @@
 
 #include "keyword_manager/core/number_text.h"
 #include "utility/exception.h"
+#include "utility/file/broken_copy.h"
 #include "utility/file/file_entry.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
@@ -246,12 +247,13 @@ std::u16string managerUserDataFolder() {
   return tansy::joinPath(programFolder, u"UserData/" + tansy::userName());
 }
 
-void readManagerSettings(tansy::InputStream& bytes, ManagerSettings& settings) {
+bool readManagerSettings(tansy::InputStream& bytes, ManagerSettings& settings) {
   tansy::LookaheadReader source(bytes);
   tansy::skipByteOrderMark(source);
   tansy::XmlReader xml(source);
-  if (!tansy::findElement(xml, kRoot)) return;
+  if (!tansy::findElement(xml, kRoot)) return false;
   SettingsDocumentReader(xml, settings).readRoot();
+  return true;
 }
 
 void writeManagerSettings(tansy::OutputStream& out, const ManagerSettings& settings) {
@@ -267,8 +269,10 @@ std::string managerSettingsBytes(const ManagerSettings& settings) {
   return out.bytes();
 }
 
-ManagerSettingsFile::ManagerSettingsFile(std::u16string folder, Reporter report)
-    : folder_(std::move(folder)), report_(std::move(report)) {}
+ManagerSettingsFile::ManagerSettingsFile(std::u16string folder, Reporter report, Clock clock)
+    : folder_(std::move(folder)), report_(std::move(report)), clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return tansy::currentTimeStamp(); };
+}
 
 std::u16string ManagerSettingsFile::path() const { return tansy::joinPath(folder_, kManagerSettingsFileName); }
 
@@ -278,12 +282,16 @@ std::u16string ManagerSettingsFile::readErrorText(const std::u16string& message)
 }
 
 void ManagerSettingsFile::read(ManagerSettings& settings) {
+  damaged_ = false;
   const tansy::PathEntry entry(path());
   if (!entry.isFile()) return;
   try {
     const std::unique_ptr<tansy::InputStream> in = entry.openForRead();
-    readManagerSettings(*in, settings);
+    // A file without the settings is no settings file of ours: left out
+    // without a word, but kept when the write replaces it.
+    damaged_ = !readManagerSettings(*in, settings);
   } catch (const tansy::Exception& e) {
+    damaged_ = true;
     if (report_) report_(readErrorText(e.message()));
     // The window opens with its default size, columns and bars; the
     // recent files keep what was read.
@@ -295,6 +303,11 @@ void ManagerSettingsFile::write(const ManagerSettings& settings) {
   try {
     const tansy::PathEntry folder(folder_);
     if (!folder.isDirectory()) folder.createDirectories();
+    if (damaged_) {
+      const tansy::PathEntry old(path());
+      if (old.isFile()) brokenCopy_ = tansy::copyAsBroken(old, clock_());
+      damaged_ = false;
+    }
     tansy::replaceFileContent(tansy::PathEntry(path()), managerSettingsBytes(settings));
   } catch (const tansy::Exception&) {
     // Not reported: the window closes all the same.

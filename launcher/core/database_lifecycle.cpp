@@ -7,7 +7,7 @@
 
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
-#include "launcher/core/broken_copy.h"
+#include "utility/file/broken_copy.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
 #include "utility/last_error.h"
@@ -139,7 +139,7 @@ bool DatabaseLifecycle::save(CommandDatabase& db, SaveOccasion occasion) {
 void DatabaseLifecycle::keepBrokenCopy() {
   const auto file = entry(databasePath());
   if (!file->isFile()) return;
-  brokenCopy_ = copyAsBroken(*file, clock_());
+  brokenCopy_ = tansy::copyAsBroken(*file, clock_());
 }
 
 void DatabaseLifecycle::backUp() {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "launcher/core/broken_copy.h"
 #include "launcher/core/settings/settings_reader.h"
 #include "launcher/core/settings/settings_writer.h"
+#include "utility/file/broken_copy.h"
 #include "utility/file/file_entry.h"
 
 SettingsFile::SettingsFile(std::u16string path, Clock clock)
@@ -25,7 +25,7 @@ void SettingsFile::load(AppSetting& setting) {
 void SettingsFile::save(const AppSetting& setting) {
   if (damaged_) {
     const tansy::PathEntry old(path_);
-    if (old.isFile()) brokenCopy_ = copyAsBroken(old, clock_());
+    if (old.isFile()) brokenCopy_ = tansy::copyAsBroken(old, clock_());
     damaged_ = false;
   }
   saveSettingsFile(path_, setting);

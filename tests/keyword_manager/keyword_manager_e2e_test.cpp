@@ -13,6 +13,7 @@
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/core/manager_settings_file.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 
@@ -209,9 +210,119 @@ TEST_F(KeywordManagerProcessTest, OpensADatabaseThroughTheOpenDialog) {
         return list != nullptr && ListView_GetItemCount(list) == 3;
       },
       kDeadlineMs));
+  // The next dialog starts from the path as it was typed, with
+  // backslashes: it takes it as its folder and file name.
+  PostMessageW(frame, WM_COMMAND, 57601, 0);
+  ASSERT_TRUE(waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                        kDeadlineMs));
+  ASSERT_TRUE(waitUntil([&] { return GetDlgItem(dialog, 1148) != nullptr; }, kDeadlineMs));
+  wchar_t prefilled[512] = {};
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        GetDlgItemTextW(dialog, 1148, prefilled, 512);
+        return prefilled[0] != 0;
+      },
+      kDeadlineMs));
+  EXPECT_EQ(std::wstring(L"DB.ruvo_bin_10"), std::wstring(prefilled));
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kDeadlineMs));
   EXPECT_EQ(1u, closeAndWait());
   // Nothing was changed, nothing written.
   EXPECT_EQ(database, test_support::TempDir::readFile(dir.file(u"DB.ruvo_bin_10")));
+}
+
+// Started on its own, with a file and without an autosave: a command added
+// and the window closed brings the question, and each answer does what it
+// says. Cancel keeps the window; No then closes without saving; Yes saves
+// the file in its format.
+TEST_F(KeywordManagerProcessTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays) {
+  install(true);
+  const std::string database = databaseBytes();
+  const std::u16string path = dir.writeFile(u"DB.ruvo_bin_10", database);
+  const auto question = [&] {
+    HWND box = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"RuvoKeyEdit")) != nullptr; },
+                          kDeadlineMs))
+        << "no question";
+    if (box == nullptr) return box;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    EXPECT_EQ(std::wstring(L"変更を保存しますか？"), text);
+    return box;
+  };
+  const auto addCommand = [&] {
+    startProcess(L"\"" + native(path) + L"\"");
+    ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+    // Insert on the list adds a command.
+    PostMessageW(commandList(), WM_KEYDOWN, VK_INSERT, 0);
+    ASSERT_TRUE(waitUntil([&] { return listHas(4); }, kDeadlineMs));
+  };
+
+  addCommand();
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  HWND box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, kDeadlineMs));
+  EXPECT_TRUE(IsWindowVisible(frame)) << "Cancel closed the window";
+  EXPECT_TRUE(listHas(4));
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+  EXPECT_EQ(1u, waitForExit());
+  EXPECT_EQ(database, test_support::TempDir::readFile(path)) << "No saved the file";
+  forgetProcess();
+
+  addCommand();
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  box = question();
+  ASSERT_NE(nullptr, box);
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  EXPECT_EQ(1u, waitForExit());
+  const std::string saved = test_support::TempDir::readFile(path);
+  tansy::MemoryInputStream in(saved);
+  const CommandList back = readCommandList(in, ListReadMode::KeywordManager);
+  ASSERT_EQ(4u, back.commands.size());
+  EXPECT_EQ(u"新規コマンド", back.commands[3].keyword);
+}
+
+// The caller means the data to be written when the window closes: an
+// autosave in a format that cannot be written is refused in a box at once.
+TEST_F(KeywordManagerProcessTest, ARefusedAutosaveIsShownInABoxAtStart) {
+  install(true);
+  dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  launch(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path out.csv /save_type_name CSV /autosave");
+  HWND box = nullptr;
+  ASSERT_TRUE(
+      waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; }, kDeadlineMs));
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  EXPECT_EQ(std::wstring(L"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+                         L"不正なフォーマットのデータが存在したため、)"),
+            text);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+                        kDeadlineMs));
+  EXPECT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  EXPECT_EQ(1u, closeAndWait());
+}
+
+// A quit message that the frame did not post ends the message loop with a
+// value of its own: the program still runs its close sequence (the
+// conversion is written) and ends with its own exit code.
+TEST_F(KeywordManagerProcessTest, AQuitMessageFromElsewhereStillClosesAndEndsWithExitCodeOne) {
+  install(true);
+  dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
+  const std::u16string target = dir.file(u"out.xml");
+  startProcess(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path \"" + native(target) +
+               L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave");
+  ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
+  ASSERT_TRUE(PostThreadMessageW(info.dwThreadId, WM_QUIT, 0, 0));
+  EXPECT_EQ(1u, waitForExit());
+  ASSERT_TRUE(tansy::PathEntry(target).isFile()) << "the conversion was not written";
+  const std::string xml = test_support::TempDir::readFile(target);
+  EXPECT_NE(std::string::npos, xml.find(std::string("<\0", 2))) << "the conversion was not written";
 }
 
 TEST_F(KeywordManagerProcessTest, StartsWithoutFilters) {
@@ -414,6 +525,13 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
   GetWindowRect(frame, &rect);
   EXPECT_NE(900, rect.right - rect.left) << "the size read before the damage was not kept";
   EXPECT_EQ(1u, closeAndWait());
+  // The damaged file was kept aside before the new one replaced it.
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((native(path) + L".broken-*").c_str(), &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no broken copy beside the settings file";
+  FindClose(search);
+  EXPECT_EQ(bytes, test_support::TempDir::readFile(tansy::directoryPart(path) + u"/" +
+                                                   std::u16string(reinterpret_cast<const char16_t*>(found.cFileName))));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "utility/text/char_class.h"
 #include "tests/support/key_input.h"
 #include "tests/support/temp_dir.h"
+#include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 #include "winui/list_view.h"
@@ -49,7 +50,15 @@ struct FakeServices : WindowServices {
   // The questions asked, and the answer; a real box with realBoxes.
   std::vector<std::u16string> questions;
   bool yes = false;
+  // The answer to a Yes / No / Cancel question.
+  int answer3 = IDCANCEL;
   bool failShortcutReader = false;
+
+  int askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption) override {
+    questions.push_back(caption + u": " + text);
+    if (realBoxes) return WindowServices::askYesNoCancel(owner, text, caption);
+    return answer3;
+  }
 
   bool confirm(HWND owner, const std::u16string& text, const std::u16string& caption) override {
     questions.push_back(caption + u": " + text);
@@ -79,6 +88,15 @@ struct RecordingSettings : SettingsStore {
   void read(ManagerSettings& settings) override { settings = initial; }
   void write(const ManagerSettings& settings) override { written.push_back(settings); }
 };
+
+// A path in double quotation marks, as the messages and command lines
+// write it.
+std::u16string inQuotes(const std::u16string& path) {
+  std::u16string text(1, u'"');
+  text += path;
+  text += u'"';
+  return text;
+}
 
 CommandList sampleList() {
   CommandList list;
@@ -200,11 +218,12 @@ class ManagerWindowTest : public ::testing::Test {
     }
     return texts;
   }
-  // Posted messages (a close request, the quit message) until the queue is
-  // empty; true when the quit message came.
+  // Posted messages (a close request, the quit message) as they come, until
+  // the quit message, within a deadline; true when it came.
   bool pumpUntilQuit(int& code) {
+    const DWORD start = GetTickCount();
     MSG msg;
-    for (int rounds = 0; rounds < 1000; ++rounds) {
+    for (;;) {
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
           code = static_cast<int>(msg.wParam);
@@ -212,10 +231,18 @@ class ManagerWindowTest : public ::testing::Test {
         }
         loop.dispatch(msg);
       }
-      Sleep(5);
+      const DWORD waited = GetTickCount() - start;
+      if (waited >= kDeadlineMs) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kDeadlineMs - waited, QS_ALLINPUT);
     }
-    return false;
   }
+  // From another thread, while a modal loop of the window's thread runs: a
+  // close request, sent so that it has reached the frame when this returns.
+  void closeThroughTheModalLoop() {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(hwnd, WM_CLOSE, 0, 0, SMTO_NORMAL, kDeadlineMs, &ignored);
+  }
+  static constexpr DWORD kDeadlineMs = 10000;
 
   test_support::TempDir dir;
   std::u16string filters;
@@ -244,7 +271,9 @@ TEST_F(ManagerWindowTest, StartsWithAndWithoutFilterLibraries) {
   start();
   EXPECT_EQ(6u, window->filters().loadList().size());
   EXPECT_EQ(4u, window->filters().saveList().size());
-  EXPECT_EQ(128, ListView_GetColumnWidth(list, 0) > 0 ? 128 : 0);
+  // The stored widths (the defaults here) replace the view's own first
+  // widths of 128 and 512.
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(150, ListView_GetColumnWidth(list, column)) << column;
 }
 
 TEST_F(ManagerWindowTest, OpensAVersion10FileAndEditsARowCommittedByMovingTheSelection) {
@@ -255,7 +284,9 @@ TEST_F(ManagerWindowTest, OpensAVersion10FileAndEditsARowCommittedByMovingTheSel
   EXPECT_EQ(winui::FileDialogKind::open, services->kinds[0]);
   EXPECT_EQ(5u, services->requests[0].selectedType) << "the all-formats entry without a file";
   ASSERT_EQ(4, rowCount());
-  EXPECT_EQ(0u, status().find(u"\"" + dbPath + u"\" の読み込みが完了しました。("));
+  // The path as the dialog gave it, backslashes and all.
+  EXPECT_EQ(0u, status().find(inQuotes(tansy::backslashPath(dbPath)) + u" の読み込みが完了しました。("))
+      << testing::PrintToString(status());
   // The file's order: as written, in command order.
   EXPECT_EQ((std::vector<std::u16string>{u"Calc", u"notepad", u"web", u"メモ"}), keywords());
   EXPECT_EQ(u"C:/Windows/calc.exe", cell(0, 1));
@@ -328,8 +359,9 @@ TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory
   EXPECT_EQ(winui::FileDialogKind::save, services->kinds[0]);
   EXPECT_EQ(saveIndexOf(&window->filters().native()), services->requests[0].selectedType);
   EXPECT_EQ(dbPath, services->requests[0].initialPath);
-  EXPECT_EQ(0u, status().find(u"\"" + xmlPath + u"\" の保存が完了しました。("));
-  EXPECT_EQ(xmlPath, window->document().currentPath());
+  EXPECT_EQ(0u, status().find(inQuotes(tansy::backslashPath(xmlPath)) + u" の保存が完了しました。("))
+      << testing::PrintToString(status());
+  EXPECT_EQ(tansy::backslashPath(xmlPath), window->document().currentPath());
 
   command(ID_FILE_NEW);
   EXPECT_EQ(0, rowCount());
@@ -345,6 +377,33 @@ TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory
     EXPECT_EQ(original.history[i].time, back.history[i].time);
     EXPECT_EQ(original.commands[original.history[i].command], back.commands[back.history[i].command]);
   }
+}
+
+// Paths stay as the user and Windows gave them: what the next dialog starts
+// with, what the boxes and the recent files show; one file reached with
+// either separator is one recent file.
+TEST_F(ManagerWindowTest, PathsKeepTheirBackslashesAndOneFileIsOneRecentFile) {
+  // An older run kept the file with "/".
+  settings.initial.history.items = {{dbPath, 0x201, u""}};
+  startWith(inQuotes(tansy::backslashPath(dbPath)));
+  const std::u16string native = tansy::backslashPath(dbPath);
+  EXPECT_EQ(std::vector<std::u16string>{native + u"(&0)"}, recentMenuTexts());
+
+  services->answer = FileChoice{native, 4};  // ver 1.0
+  command(ID_FILE_OPEN);
+  ASSERT_EQ(1u, services->requests.size());
+  EXPECT_EQ(native, services->requests[0].initialPath);
+  EXPECT_EQ(std::vector<std::u16string>{native + u"(&0)"}, recentMenuTexts());
+  command(ID_FILE_SAVE_AS);
+  ASSERT_EQ(2u, services->requests.size());
+  EXPECT_EQ(native, services->requests[1].initialPath) << "the save dialog takes no \"/\"";
+
+  const std::u16string bad = tansy::backslashPath(dir.writeFile(u"bad.ruvo_bin_10", "not a database"));
+  services->answer = FileChoice{bad, 4};
+  command(ID_FILE_OPEN);
+  ASSERT_EQ(1u, services->boxes.size());
+  EXPECT_EQ(0u, services->boxes[0].find(inQuotes(bad) + u" の読み込みに失敗しました。（"))
+      << testing::PrintToString(services->boxes[0]);
 }
 
 TEST_F(ManagerWindowTest, RecentFilesMenuListsNewestFirstAndReopens) {
@@ -374,7 +433,9 @@ TEST_F(ManagerWindowTest, ADroppedFileIsLoadedWithDetection) {
   GlobalUnlock(memory);
   SendMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
   EXPECT_EQ(4, rowCount());
-  EXPECT_EQ(dbPath, window->document().currentPath());
+  // As the shell gave it.
+  EXPECT_EQ(dropped, window->document().currentPath());
+  EXPECT_EQ(std::vector<std::u16string>{dropped + u"(&0)"}, recentMenuTexts());
   // Read through the repairing reader, saved back as the native format.
   EXPECT_EQ(&window->filters().native(), window->document().currentType());
 }
@@ -421,6 +482,171 @@ TEST_F(ManagerWindowTest, BarsToggleAndCloseStoresTheWindowState) {
   EXPECT_EQ(nullptr, window->hwnd());
 }
 
+// Closing asks about changes that nothing would save, and only then: Yes
+// saves (Save As without a file) and closes only when that worked, No
+// closes, Cancel keeps the window. An armed autosave saves without a word.
+TEST_F(ManagerWindowTest, ClosingAsksToSaveChangesThatWouldBeLost) {
+  enum Start { withFile, withAutosave, newDatabase };
+  enum Change { none, moveSelection, editRow, insertRow, deleteHistory, editThenSave };
+  const struct {
+    const char* what;
+    Start start;
+    Change change;
+    int answer;
+    std::optional<FileChoice> saveAs;  // the Save As dialog's answer
+    bool failingSave;                  // the file cannot be replaced
+    bool asked;
+    bool closed;
+    bool fileSaved;  // the file holds the edit
+  } cases[] = {
+      {"nothing changed", withFile, none, IDCANCEL, std::nullopt, false, false, true, false},
+      {"the selection moved over unedited rows", withFile, moveSelection, IDCANCEL, std::nullopt, false, false, true,
+       false},
+      {"saved since the edit", withFile, editThenSave, IDCANCEL, std::nullopt, false, false, true, true},
+      {"the autosave will save", withAutosave, editRow, IDCANCEL, std::nullopt, false, false, true, true},
+      {"Yes saves to the file", withFile, editRow, IDYES, std::nullopt, false, true, true, true},
+      {"No closes without saving", withFile, editRow, IDNO, std::nullopt, false, true, true, false},
+      {"Cancel keeps the window", withFile, editRow, IDCANCEL, std::nullopt, false, true, false, false},
+      {"the deleted history is a change", withFile, deleteHistory, IDNO, std::nullopt, false, true, true, false},
+      {"Yes with a save that fails", withFile, editRow, IDYES, std::nullopt, true, true, false, false},
+      {"Yes without a file, Save As cancelled", newDatabase, insertRow, IDYES, std::nullopt, false, true, false,
+       false},
+      {"Yes without a file, saved as", newDatabase, insertRow, IDYES, FileChoice{u"", 3}, false, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A window kept by the case before goes, with its quit message.
+    window.reset();
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    settings.written.clear();
+    const std::string original = nativeBytes(sampleList());
+    dbPath = dir.writeFile(u"DB.ruvo_bin_10", original);
+    const std::u16string savedAs = dir.file(u"saved-as.ruvo_bin_10");
+    DeleteFileW(winui::wide(tansy::backslashPath(savedAs)));
+    const std::u16string native = tansy::backslashPath(dbPath);
+    if (c.start == withAutosave) {
+      startWith(inQuotes(native) + u" /autosave");
+    } else if (c.start == withFile) {
+      startWith(inQuotes(native));
+    } else {
+      start();
+    }
+    ASSERT_EQ(c.start == newDatabase ? 0 : 4, rowCount());
+    services->answer3 = c.answer;
+    switch (c.change) {
+      case none:
+        break;
+      case moveSelection:
+        selectRow(0);
+        selectRow(1);
+        selectRow(2);
+        break;
+      case editRow:
+      case editThenSave:
+        selectRow(0);
+        type(IDC_KEYWORD_EDIT, u"変更");
+        if (c.change == editThenSave) command(ID_FILE_SAVE);
+        break;
+      case insertRow:
+        command(ID_ITEM_NEW);
+        break;
+      case deleteHistory:
+        services->yes = true;
+        command(ID_DELETE_HISTORY);
+        services->questions.clear();
+        break;
+    }
+    if (c.saveAs) services->answer = FileChoice{tansy::backslashPath(savedAs), c.saveAs->typeIndex};
+    if (c.failingSave) {
+      // A folder where the file was: it cannot be replaced.
+      ASSERT_TRUE(DeleteFileW(winui::wide(native)));
+      ASSERT_TRUE(CreateDirectoryW(winui::wide(native), nullptr));
+    }
+    // Sent, not posted: the whole close has run when it returns.
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    if (c.asked) {
+      EXPECT_EQ(std::vector<std::u16string>{u"RuvoKeyEdit: 変更を保存しますか？"}, services->questions);
+    } else {
+      EXPECT_TRUE(services->questions.empty()) << testing::PrintToString(services->questions);
+    }
+    EXPECT_EQ(c.closed, window->hwnd() == nullptr);
+    MSG quit{};
+    EXPECT_EQ(c.closed, PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE);
+    if (c.closed) {
+      EXPECT_EQ(1, static_cast<int>(quit.wParam));
+      EXPECT_EQ(1u, settings.written.size());
+    } else {
+      EXPECT_TRUE(settings.written.empty());
+      EXPECT_TRUE(IsWindowVisible(hwnd)) << "the window stays as it was";
+      EXPECT_EQ(c.start == newDatabase ? 1 : 4, rowCount());
+    }
+    if (c.failingSave) {
+      ASSERT_EQ(1u, services->boxes.size());
+      EXPECT_EQ(0u, services->boxes[0].find(inQuotes(native) + u" の書き込みに失敗しました。（"))
+          << testing::PrintToString(services->boxes[0]);
+      RemoveDirectoryW(winui::wide(native));
+      continue;
+    }
+    const CommandList onDisk = readNative(test_support::TempDir::readFile(dbPath));
+    if (c.fileSaved) {
+      EXPECT_TRUE(std::any_of(onDisk.commands.begin(), onDisk.commands.end(),
+                              [](const Command& command) { return command.keyword == u"変更"; }))
+          << "the edit was not saved";
+    } else {
+      EXPECT_EQ(original, test_support::TempDir::readFile(dbPath));
+    }
+    if (c.saveAs) {
+      const CommandList written = readNative(test_support::TempDir::readFile(savedAs));
+      ASSERT_EQ(1u, written.commands.size());
+      EXPECT_EQ(u"新規コマンド", written.commands[0].keyword);
+    }
+  }
+}
+
+// At the end of the session the question comes with the query, where a
+// Cancel still keeps the session; the end itself then asks nothing.
+TEST_F(ManagerWindowTest, TheEndOfTheSessionAsksOnceBeforeItEnds) {
+  startWith(inQuotes(tansy::backslashPath(dbPath)));
+  selectRow(0);
+  type(IDC_KEYWORD_EDIT, u"変更");
+  services->answer3 = IDCANCEL;
+  EXPECT_EQ(FALSE, SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0));
+  ASSERT_EQ(1u, services->questions.size());
+  services->answer3 = IDNO;
+  EXPECT_EQ(TRUE, SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0));
+  ASSERT_EQ(2u, services->questions.size());
+  SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(2u, services->questions.size());
+  EXPECT_EQ(nullptr, window->hwnd());
+  EXPECT_EQ(nativeBytes(sampleList()), test_support::TempDir::readFile(dbPath));
+}
+
+// The loop can end on a quit message that the frame did not post (its
+// value is another's): the run still ends with the program's code, after
+// the close sequence with its autosave and the settings.
+TEST_F(ManagerWindowTest, ARunEndedByAnotherQuitMessageClosesAndEndsWithItsOwnCode) {
+  const std::u16string out = dir.file(u"out.xml");
+  for (const int foreign : {0, 1, 7}) {
+    SCOPED_TRACE(foreign);
+    DeleteFileW(winui::wide(tansy::backslashPath(out)));
+    settings.written.clear();
+    PostQuitMessage(foreign);
+    const int code = runKeywordManager(GetModuleHandleW(nullptr), SW_SHOWNORMAL,
+                                       inQuotes(tansy::backslashPath(dbPath)) + u" /save_path " +
+                                           inQuotes(tansy::backslashPath(out)) +
+                                           u" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+                                       filters, settings);
+    EXPECT_EQ(1, code);
+    EXPECT_TRUE(tansy::PathEntry(out).isFile()) << "the autosave did not run";
+    EXPECT_EQ(1u, settings.written.size());
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+}
+
 TEST_F(ManagerWindowTest, StoredStateIsAppliedAtCreation) {
   settings.initial.form.width = 700;
   settings.initial.form.height = 500;
@@ -448,6 +674,12 @@ TEST_F(ManagerWindowTest, MenuPromptsAndToolbarTooltips) {
   // A submenu has no prompt.
   SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(6, MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(hwnd)));
   EXPECT_EQ(u"", window->bars().menuPrompt());
+  // Every recent file has the one prompt of the string table.
+  for (const WORD id : {WORD{ID_FILE_MRU_FIRST}, WORD{ID_FILE_MRU_FIRST + 1}, WORD{ID_FILE_MRU_FIRST + 36},
+                        WORD{ID_FILE_MRU_FIRST + FileHistory::kMenuLimit - 1}}) {
+    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(id, MF_STRING), reinterpret_cast<LPARAM>(window->recentFilesMenu()));
+    EXPECT_EQ(u"最近使ったファイルを開きます。", window->bars().menuPrompt()) << id;
+  }
   // The menu closes: back to the status text.
   SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_FALSE(SendMessageW(bar, SB_ISSIMPLE, 0, 0));
@@ -499,8 +731,9 @@ TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
       HWND box = nullptr;
       EnumThreadWindows(thread, findDialogBox, reinterpret_cast<LPARAM>(&box));
       if (box != nullptr) {
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        Sleep(100);
+        // Returns once the box's modal loop has handed the request to the
+        // frame.
+        closeThroughTheModalLoop();
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         closed = true;
         return;
@@ -513,7 +746,8 @@ TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
   ASSERT_TRUE(closed);
   EXPECT_NE(nullptr, window->hwnd()) << "the window went while its command ran";
   ASSERT_EQ(1u, services->boxes.size());
-  EXPECT_EQ(0u, services->boxes[0].find(u"\"" + broken + u"\" の読み込みに失敗しました。（"));
+  EXPECT_EQ(0u, services->boxes[0].find(inQuotes(tansy::backslashPath(broken)) + u" の読み込みに失敗しました。（"))
+      << testing::PrintToString(services->boxes[0]);
   int code = 0;
   ASSERT_TRUE(pumpUntilQuit(code));
   EXPECT_EQ(1, code);
@@ -523,9 +757,9 @@ TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
 // --- the command line, shortcut expansion, history deletion ----------------
 
 TEST_F(ManagerWindowTest, TheCommandLineLoadsAtOnceAndTheCloseSavesBack) {
-  startWith(u"\"" + tansy::backslashPath(dbPath) + u"\" /autosave");
+  startWith(inQuotes(tansy::backslashPath(dbPath)) + u" /autosave");
   EXPECT_EQ(4, rowCount());
-  EXPECT_EQ(u"\"" + tansy::backslashPath(dbPath) + u"\" の読み込みが完了しました。", status());
+  EXPECT_EQ(inQuotes(tansy::backslashPath(dbPath)) + u" の読み込みが完了しました。", status());
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_EQ(std::vector<std::u16string>{tansy::backslashPath(dbPath) + u"(&0)"}, recentMenuTexts());
   selectRow(0);
@@ -541,6 +775,20 @@ TEST_F(ManagerWindowTest, TheCommandLineLoadsAtOnceAndTheCloseSavesBack) {
   // The settings written include the file the autosave wrote.
   ASSERT_EQ(1u, settings.written.size());
   EXPECT_EQ(tansy::backslashPath(dbPath), settings.written[0].history.items.back().path);
+}
+
+// The caller means the data to be written when the window closes: a
+// refused autosave is shown in a box before any edit, then stays in the
+// status bar.
+TEST_F(ManagerWindowTest, ARefusedAutosaveIsShownInABoxAtStart) {
+  startWith(inQuotes(tansy::backslashPath(dbPath)) + u" /autosave /save_path out.csv /save_type_name CSV");
+  EXPECT_EQ(4, rowCount()) << "the load stays";
+  const std::u16string refused =
+      u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+      u"不正なフォーマットのデータが存在したため、)";
+  EXPECT_EQ(std::vector<std::u16string>{refused}, services->boxes);
+  EXPECT_EQ(refused, status());
+  EXPECT_FALSE(window->document().autosave().armed);
 }
 
 TEST_F(ManagerWindowTest, ABadCommandLineIsShownInTheStatusBarOnly) {
@@ -744,7 +992,7 @@ TEST_F(ManagerWindowTest, DeletingTheHistoryAsksFirstAndKeepsTheCommands) {
 // waits for the answer; then the autosave writes the database without its
 // history.
 TEST_F(ManagerWindowTest, ACloseDuringTheHistoryQuestionWaitsAndTheAutosaveWritesNoHistory) {
-  startWith(u"\"" + dbPath + u"\" /autosave");
+  startWith(inQuotes(dbPath) + u" /autosave");
   ASSERT_EQ(4, rowCount());
   services->realBoxes = true;
   const DWORD thread = GetCurrentThreadId();
@@ -754,8 +1002,7 @@ TEST_F(ManagerWindowTest, ACloseDuringTheHistoryQuestionWaitsAndTheAutosaveWrite
       HWND box = nullptr;
       EnumThreadWindows(thread, findDialogBox, reinterpret_cast<LPARAM>(&box));
       if (box != nullptr && winui::windowText(box) == u"確認") {
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        Sleep(100);
+        closeThroughTheModalLoop();
         PostMessageW(box, WM_COMMAND, IDYES, 0);
         answered = true;
         return;

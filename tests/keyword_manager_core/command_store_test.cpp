@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,6 +194,36 @@ TEST(CommandStoreTest, ClearAndClearHistory) {
 // An id kept across edits finds its command or nothing, never another one:
 // not after a removal, a clear, or a new content assigned (a file opened),
 // whose commands are numbered from 0 again by their own store.
+// What the close's question about unsaved changes goes by: every call that
+// changed something counts, a call that changed nothing does not.
+TEST(CommandStoreTest, TheChangeCountCountsRealChangesOnly) {
+  CommandStore store = CommandStore::fromList(km_test::sampleList());
+  const CommandStore::Ref first = store.commands().front();
+  const Command same = *first;
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    bool changes;
+  } steps[] = {
+      {"replace with the same fields", [&] { store.replace(first, same.keyword, same.path, same.args, same.comment); },
+       false},
+      {"replace the comment", [&] { store.replace(first, same.keyword, same.path, same.args, u"new"); }, true},
+      {"append", [&] { store.append(Command{u"k", u"p", u"", u""}); }, true},
+      {"remove one", [&] { store.remove(store.commands().back()); }, true},
+      {"remove none", [&] { store.remove(std::vector<CommandStore::Ref>{}); }, false},
+      {"clear the history", [&] { store.clearHistory(); }, true},
+      {"clear an empty history", [&] { store.clearHistory(); }, false},
+      {"clear", [&] { store.clear(); }, true},
+      {"clear an empty store", [&] { store.clear(); }, false},
+      {"assign a new content", [&] { store = CommandStore::fromList(km_test::sampleList()); }, true},
+  };
+  for (const auto& step : steps) {
+    const std::uint64_t before = store.changes();
+    step.call();
+    EXPECT_EQ(step.changes, store.changes() != before) << step.what;
+  }
+}
+
 TEST(CommandStoreTest, AnIdNeverNamesAnotherCommand) {
   CommandStore store = CommandStore::fromList(km_test::sampleList());
   std::vector<CommandStore::Id> ids;

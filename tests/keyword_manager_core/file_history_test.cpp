@@ -32,6 +32,28 @@ TEST(FileHistoryTest, TheSameFileTwiceIsOneItemNowTheNewest) {
   EXPECT_EQ(3u, history.items.size());
 }
 
+// The command line gives backslashes, a history of an older run may hold
+// "/": one file, one item, with the path as it came last.
+TEST(FileHistoryTest, EitherSeparatorNamesTheSameFile) {
+  FileHistory history;
+  history.add(item(u"C:/data/db.ruvo_bin_10"));
+  history.add(item(u"C:\\data\\other.xml"));
+  history.add(item(u"C:\\data\\db.ruvo_bin_10", 0x201));
+  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\other.xml", u"C:\\data\\db.ruvo_bin_10"}), paths(history));
+  history.add(item(u"C:/data/other.xml"));
+  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\db.ruvo_bin_10", u"C:/data/other.xml"}), paths(history));
+  const struct {
+    const char16_t* a;
+    const char16_t* b;
+    bool same;
+  } cases[] = {
+      {u"C:/a/b.xml", u"C:\\a\\b.xml", true},  {u"C:/a/b.xml", u"C:/a\\b.xml", true},
+      {u"C:/a/b.xml", u"C:/A/b.xml", false},     {u"C:/a/b.xml", u"C:/a/b.xm", false},
+      {u"C:/a/b.xml", u"C:/a_b.xml", false},     {u"//server/x", u"\\\\server\\x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.same, FileHistory::samePath(c.a, c.b)) << testing::PrintToString(std::u16string(c.a)) << " / " << testing::PrintToString(std::u16string(c.b));
+}
+
 TEST(FileHistoryTest, AFullHistoryDropsTheOldestOne) {
   FileHistory history;
   for (int i = 0; i < 32; ++i) history.add(item(path(i)));

@@ -385,7 +385,8 @@ class StartUpTest : public ManagerDocumentTest {
  protected:
   // The command line's step on a fresh document; standard input holds
   // stdinBytes, as a pipe (no size known).
-  void startWith(const std::u16string& line, const std::string& stdinBytes = {}) {
+  // Only a refused autosave is shown in a box (refusedBox).
+  void startWith(const std::u16string& line, const std::string& stdinBytes = {}, bool refusedBox = false) {
     view.statuses.clear();
     view.boxes.clear();
     stdinAsked = 0;
@@ -393,7 +394,11 @@ class StartUpTest : public ManagerDocumentTest {
       ++stdinAsked;
       return std::make_unique<tansy::MemoryInputStream>(stdinBytes, false);
     });
-    EXPECT_TRUE(view.boxes.empty()) << "start-up shows no box: " << testing::PrintToString(view.boxes);
+    if (refusedBox) {
+      EXPECT_EQ(std::vector<std::u16string>{status()}, view.boxes) << "the refusal in a box, then in the status bar";
+    } else {
+      EXPECT_TRUE(view.boxes.empty()) << "start-up shows no box: " << testing::PrintToString(view.boxes);
+    }
   }
   std::u16string status() const { return view.statuses.empty() ? u"" : view.statuses.back(); }
   std::string closeToStandardOutput() {
@@ -516,7 +521,7 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
   const std::u16string refused = u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
                                  u"不正なフォーマットのデータが存在したため、)";
   // "Fake Text" is read, never written: the load stays, the save is refused.
-  startWith(u"C:/data/notes /autosave");
+  startWith(u"C:/data/notes /autosave", {}, true);
   EXPECT_EQ(refused, status());
   EXPECT_EQ(5u, view.controls.rows);
   EXPECT_EQ(u"C:/data/notes", document.currentPath());
@@ -526,7 +531,7 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
   for (const std::u16string line : {u"C:/data/notes /autosave /save_type_name \"Fake Text\" /save_path out",
                                     u"C:/data/notes /autosave /save_type_version 768 /save_path out",
                                     u"/save_path C:/out.xml /autosave"}) {
-    startWith(line);
+    startWith(line, {}, true);
     EXPECT_EQ(refused, status()) << testing::PrintToString(line);
     EXPECT_FALSE(document.autosave().armed);
   }

@@ -259,6 +259,53 @@ TEST_F(SettingsFileOnDisk, TheErrorBoxShowsTheReadersMessageBetweenTheLines) {
   }
 }
 
+// A file that did not read cleanly is kept beside itself before the write
+// replaces it, whether it was reported or, not being a settings file of
+// ours, passed over without a word; a clean or missing one is not.
+TEST_F(SettingsFileOnDisk, AFileThatDidNotReadCleanlyIsKeptBeforeTheWriteReplacesIt) {
+  constexpr tansy::TimeStamp kNow = 1700000000;  // 2023-11-14 22:13:20 UTC
+  const std::string whole = managerSettingsBytes(sample());
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+    bool reported;
+    bool kept;
+  } cases[] = {
+      {"cut short", whole.substr(0, whole.find(utf16le(u"<ListColumnSize>"))), true, true},
+      {"random bytes", std::string("\x13\x88\xFE\x01\x9C\x00\x7F", 7), false, true},
+      {"saved as UTF-8", "<AppInfo><History><item path=\"C:\\a.xml\"/></History></AppInfo>", false, true},
+      {"another program's file", utf16le(u"<AppSetting></AppSetting>"), false, true},
+      {"a clean file", whole, false, false},
+      {"no file", "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TempDir folder;
+    const std::u16string userData = folder.file(u"UserData/someone");
+    tansy::PathEntry(userData).createDirectories();
+    ManagerSettingsFile store(userData, [this](const std::u16string& text) { reports.push_back(text); },
+                              [] { return kNow; });
+    if (!c.bytes.empty()) folder.writeFile(u"UserData/someone/RuvoCmdEdit_Setting.xml", c.bytes);
+    reports.clear();
+    ManagerSettings s;
+    store.read(s);
+    EXPECT_EQ(c.reported ? 1u : 0u, reports.size());
+    store.write(s);
+    EXPECT_EQ(managerSettingsBytes(s), test_support::TempDir::readFile(store.path()));
+    const std::u16string copy = store.path() + u".broken-20231114-221320";
+    if (c.kept) {
+      EXPECT_EQ(copy, store.brokenCopy());
+      EXPECT_EQ(c.bytes, test_support::TempDir::readFile(copy));
+    } else {
+      EXPECT_EQ(u"", store.brokenCopy());
+      EXPECT_FALSE(tansy::PathEntry(copy).exists());
+    }
+    // Only the first write after the read: the file is ours now.
+    store.write(s);
+    EXPECT_FALSE(tansy::PathEntry(copy + u"-2").exists());
+  }
+}
+
 TEST_F(SettingsFileOnDisk, AWriteThatFailsIsSilentAndLeavesTheOldFile) {
   writeRaw(managerSettingsBytes(sample()));
   // The folder cannot be made: a file stands where a folder would go.

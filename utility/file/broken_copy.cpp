@@ -1,7 +1,8 @@
-#include "launcher/core/broken_copy.h"
+#include "utility/file/broken_copy.h"
 
 #include <string>
 
+namespace tansy {
 namespace {
 
 std::u16string twoDigits(std::int32_t value) {
@@ -13,7 +14,7 @@ std::u16string twoDigits(std::int32_t value) {
 
 }  // namespace
 
-std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& time) {
+std::u16string brokenCopyName(std::u16string_view path, const DateTime& time) {
   std::u16string name(path);
   name += kBrokenSuffix;
   const std::int32_t year = time.year;
@@ -28,8 +29,8 @@ std::u16string brokenCopyName(std::u16string_view path, const tansy::DateTime& t
   return name;
 }
 
-std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now) {
-  const std::u16string name = brokenCopyName(file.fullPath(), tansy::toDateTime(now));
+std::u16string copyAsBroken(const FileEntry& file, TimeStamp now) {
+  const std::u16string name = brokenCopyName(file.fullPath(), toDateTime(now));
   // Two damaged files kept within one second (a damaged file restored by
   // hand and damaged again, say) get "-2", "-3"... rather than a failed
   // save: an earlier copy is never overwritten.
@@ -41,3 +42,5 @@ std::u16string copyAsBroken(const tansy::FileEntry& file, tansy::TimeStamp now) 
   file.copyTo(copy);
   return copy;
 }
+
+}  // namespace tansy
