@@ -19,21 +19,13 @@
 
 #include "command_db/command.h"
 #include "command_db/command_list.h"
+#include "command_db/command_order.h"
 #include "utility/file/time_stamp.h"
 
 // commands: in list order. history: typed text, command index (below
 // commands.size()), time stamp.
 using FilterDatabase = CommandList;
 using FilterHistoryEntry = ListedUsage;
-
-// The command order of the filters and the keyword manager: the keyword
-// without regard to case, then the keyword, path, args and comment by code
-// units. Three-way: <0, 0, >0.
-int compareCommands(const Command& a, const Command& b);
-inline bool commandLess(const Command& a, const Command& b) { return compareCommands(a, b) < 0; }
-
-// Sorts stably in command order.
-void sortCommands(std::vector<Command>& commands);
 
 // A usage as a format reader found it, before it is attached to a command:
 // the command is described by its fields (ver 0.1 fills only the keyword).

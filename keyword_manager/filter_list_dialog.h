@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 #include "winui/dialog.h"
 #include "winui/dialog_resize.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "keyword_manager/core/main_form_info.h"
 #include "keyword_manager/core/manager_settings_file.h"
 #include "keyword_manager/manager_window.h"

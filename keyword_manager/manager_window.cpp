@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "keyword_manager/about_dialog.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "keyword_manager/core/system_health_probe.h"
 #include "keyword_manager/expansion_dialog.h"
 #include "keyword_manager/filter_list_dialog.h"

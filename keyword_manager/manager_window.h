@@ -24,7 +24,7 @@
 #include "keyword_manager/command_edit_view.h"
 #include "keyword_manager/core/health_check_worker.h"
 #include "keyword_manager/core/main_form_info.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 #include "keyword_manager/core/manager_document.h"
 #include "keyword_manager/core/shortcut_expansion.h"
 #include "keyword_manager/health_check_dialog.h"

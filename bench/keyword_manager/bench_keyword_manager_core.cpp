@@ -15,8 +15,8 @@
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/core/command_editor.h"
 #include "keyword_manager/core/command_store.h"
-#include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/filters_initalizer.h"
+#include "filters/host/manager.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {

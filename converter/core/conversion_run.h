@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "converter/core/converter_console.h"
-#include "keyword_manager/core/filter_interface.h"
+#include "filters/host/filter_interface.h"
 #include "utility/file/file_entry.h"
 
 namespace converter {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 
 namespace converter {
 

@@ -5,7 +5,7 @@
 #include "converter/core/conversion_run.h"
 #include "converter/core/exit_code.h"
 #include "converter/core/system_console.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "utility/system/console.h"
 #include "utility/system/dynamic_library.h"
 

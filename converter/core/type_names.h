@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 namespace converter {
 

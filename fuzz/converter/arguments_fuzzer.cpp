@@ -9,7 +9,7 @@
 
 #include "converter/core/arguments.h"
 #include "converter/core/type_names.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/filters_initalizer.h"
+#include "filters/host/manager.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/system/dynamic_library.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 namespace {
 

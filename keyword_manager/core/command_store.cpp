@@ -4,7 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "filters/filter_database.h"
+#include "command_db/command_order.h"
 
 bool CommandStore::storedLess(const Stored& a, const Stored& b) {
   if (const int c = compareCommands(a.fields, b.fields)) return c < 0;

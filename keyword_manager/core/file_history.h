@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 struct FileHistoryItem {
   std::u16string path;

@@ -22,9 +22,9 @@
 
 #include "keyword_manager/core/app_cmd_line.h"
 #include "keyword_manager/core/command_store.h"
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 #include "keyword_manager/core/file_history.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 #include "utility/file/file_entry.h"
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"

@@ -15,7 +15,7 @@
 #include "converter/core/exit_code.h"
 #include "converter/core/progress.h"
 #include "converter/core/type_names.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "tests/converter/converter_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/file_replace.h"

@@ -8,7 +8,7 @@
 #include "command_db/command_list_writer.h"
 #include "converter/core/type_names.h"
 #include "filters/filter_database.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command_db/command_list.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 
 namespace converter_test {
 

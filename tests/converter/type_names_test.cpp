@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "converter/core/type_names.h"
-#include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/manager.h"
+#include "filters/host/filters_initalizer.h"
+#include "filters/host/manager.h"
 #include "tests/converter/converter_test_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -21,7 +21,7 @@
 #include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
 #include "keyword_manager/about_dialog.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "keyword_manager/filter_list_dialog.h"
 #include "keyword_manager/manager_window.h"
 #include "keyword_manager/resources/resource.h"

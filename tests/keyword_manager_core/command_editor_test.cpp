@@ -9,7 +9,7 @@
 
 #include "keyword_manager/core/command_editor.h"
 #include "keyword_manager/core/command_store.h"
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "tests/filters/host/host_test_support.h"
 #include "tests/keyword_manager_core/fake_edit_controls.h"
 #include "utility/text/char_class.h"
 
@@ -20,7 +20,7 @@ using Strings = std::vector<std::u16string>;
 class CommandEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    store = CommandStore::fromList(km_test::sampleList());
+    store = CommandStore::fromList(host_test::sampleList());
     controls.editor = &editor;
     editor.fill();
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "keyword_manager/core/command_store.h"
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "tests/filters/host/host_test_support.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST(CommandStoreTest, LoadOrdersTheHistoryByCommandWhateverTheFileOrder) {
   std::vector<std::u16string> texts;
   for (const auto& u : store.history()) texts.push_back(u.text);
   EXPECT_EQ((std::vector<std::u16string>{u"2", u"3", u"4", u"1"}), texts);
-  EXPECT_EQ(km_test::usageValues(list), km_test::usageValues(store.toList()));
+  EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(store.toList()));
   EXPECT_EQ(list.commands, store.toList().commands);
 }
 
@@ -182,7 +182,7 @@ TEST(CommandStoreTest, AUsageOfAMissingCommandIsRefusedWhole) {
 }
 
 TEST(CommandStoreTest, ClearAndClearHistory) {
-  CommandStore store = CommandStore::fromList(km_test::sampleList());
+  CommandStore store = CommandStore::fromList(host_test::sampleList());
   store.clearHistory();
   EXPECT_EQ(5u, store.size());
   EXPECT_TRUE(store.history().empty());
@@ -197,7 +197,7 @@ TEST(CommandStoreTest, ClearAndClearHistory) {
 // What the close's question about unsaved changes goes by: every call that
 // changed something counts, a call that changed nothing does not.
 TEST(CommandStoreTest, TheChangeCountCountsRealChangesOnly) {
-  CommandStore store = CommandStore::fromList(km_test::sampleList());
+  CommandStore store = CommandStore::fromList(host_test::sampleList());
   const CommandStore::Ref first = store.commands().front();
   const Command same = *first;
   const struct {
@@ -215,7 +215,7 @@ TEST(CommandStoreTest, TheChangeCountCountsRealChangesOnly) {
       {"clear an empty history", [&] { store.clearHistory(); }, false},
       {"clear", [&] { store.clear(); }, true},
       {"clear an empty store", [&] { store.clear(); }, false},
-      {"assign a new content", [&] { store = CommandStore::fromList(km_test::sampleList()); }, true},
+      {"assign a new content", [&] { store = CommandStore::fromList(host_test::sampleList()); }, true},
   };
   for (const auto& step : steps) {
     const std::uint64_t before = store.changes();
@@ -225,7 +225,7 @@ TEST(CommandStoreTest, TheChangeCountCountsRealChangesOnly) {
 }
 
 TEST(CommandStoreTest, AnIdNeverNamesAnotherCommand) {
-  CommandStore store = CommandStore::fromList(km_test::sampleList());
+  CommandStore store = CommandStore::fromList(host_test::sampleList());
   std::vector<CommandStore::Id> ids;
   for (CommandStore::Ref ref : store.commands()) ids.push_back(store.idOf(ref));
   const auto keywordsOf = [](const std::vector<CommandStore::Ref>& refs) {
@@ -244,10 +244,10 @@ TEST(CommandStoreTest, AnIdNeverNamesAnotherCommand) {
 
   std::vector<CommandStore::Id> seen = ids;
   seen.push_back(store.idOf(added));
-  store = CommandStore::fromList(km_test::sampleList());
+  store = CommandStore::fromList(host_test::sampleList());
   EXPECT_TRUE(store.find(seen).empty()) << "an old id found a command of the new content";
   EXPECT_TRUE(store.historyInOrder());
-  EXPECT_EQ(km_test::sampleList().commands, store.toList().commands);
+  EXPECT_EQ(host_test::sampleList().commands, store.toList().commands);
   for (CommandStore::Ref ref : store.commands()) seen.push_back(store.idOf(ref));
   store.clear();
   store.append(Command{u"after clear", u"", u"", u""});

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "keyword_manager/core/command_editor.h"
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 #include "keyword_manager/core/manager_document.h"
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "tests/filters/host/host_test_support.h"
 #include "tests/keyword_manager_core/fake_edit_controls.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
@@ -138,7 +138,7 @@ const char16_t kXml[] = u"Ruvo ver 0.2 XMLファイル";
 
 class ManagerDocumentTest : public ::testing::Test {
  protected:
-  ManagerDocumentTest() : manager(filtersWith({km_test::lintelPath(), km_test::fakeLibrary(u"fake_chain_a")})) {
+  ManagerDocumentTest() : manager(filtersWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_chain_a")})) {
     view.attach(document.database());
     document.startUp(u"");
   }
@@ -156,7 +156,7 @@ class ManagerDocumentTest : public ::testing::Test {
   std::size_t loadIndex(const DataType& t) const { return db_filter::Manager::indexOf(manager.loadList(), &t).value(); }
   std::size_t saveIndex(const DataType& t) const { return db_filter::Manager::indexOf(manager.saveList(), &t).value(); }
 
-  km_test::FilterFolder folder;
+  host_test::FilterFolder folder;
   db_filter::Manager manager;
   Disk disk;
   FileHistory history;
@@ -167,7 +167,7 @@ class ManagerDocumentTest : public ::testing::Test {
 };
 
 TEST_F(ManagerDocumentTest, OpenOffersTheLoadListAndLoadsTheChoice) {
-  disk.files[u"C:/data/DB.ruvo_bin_10"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/DB.ruvo_bin_10"] = host_test::nativeBytes(host_test::sampleList());
   view.openAnswer = FileChoice{u"C:/data/DB.ruvo_bin_10", loadIndex(manager.native())};
   document.open();
 
@@ -196,7 +196,7 @@ TEST_F(ManagerDocumentTest, OpenOffersTheLoadListAndLoadsTheChoice) {
 }
 
 TEST_F(ManagerDocumentTest, AllFormatsDetectsAndSaveWritesTheSameFormatBack) {
-  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
+  const std::string xml = manager.save(host_test::sampleList(), type(kXml));
   disk.files[u"C:/data/list.xml"] = xml;
   ASSERT_TRUE(document.loadStrict(u"C:/data/list.xml", manager.allFormats()));
   EXPECT_EQ(&type(kXml), document.currentType());
@@ -237,7 +237,7 @@ TEST_F(ManagerDocumentTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
 // temporary file is left, and nothing about the current file changes.
 TEST_F(ManagerDocumentTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
   const std::u16string target = u"C:/data/DB.ruvo_bin_10";
-  const std::string old = km_test::nativeBytes(km_test::sampleList());
+  const std::string old = host_test::nativeBytes(host_test::sampleList());
   disk.files[target] = old;
   ASSERT_TRUE(document.loadStrict(target, manager.native()));
   view.controls.click(0);
@@ -278,7 +278,7 @@ TEST_F(ManagerDocumentTest, AConversionThatFailsWritesNothing) {
 // A load that fails keeps the database as it was, with the edit that was
 // being typed (the load committed it first), and the rows that show it.
 TEST_F(ManagerDocumentTest, ALoadFailingAfterEditsKeepsTheOldDatabase) {
-  disk.files[u"C:/data/DB.ruvo_bin_10"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/DB.ruvo_bin_10"] = host_test::nativeBytes(host_test::sampleList());
   ASSERT_TRUE(document.loadStrict(u"C:/data/DB.ruvo_bin_10", manager.native()));
   view.controls.click(2);
   view.controls.type(u"Calc2", u"C:/calc2.exe", u"", u"");
@@ -313,15 +313,15 @@ TEST_F(ManagerDocumentTest, ALoadFailingAfterEditsKeepsTheOldDatabase) {
 }
 
 TEST_F(ManagerDocumentTest, ARepairedNativeFileIsSavedAsTheNativeFormatAndAReadOnlyOneAsNone) {
-  disk.files[u"C:/data/DB.ruvo_bin_10"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/DB.ruvo_bin_10"] = host_test::nativeBytes(host_test::sampleList());
   ASSERT_TRUE(document.loadWithDetection(u"C:/data/DB.ruvo_bin_10", nullptr));
   EXPECT_EQ(&manager.native(), document.currentType());
   document.save();
   EXPECT_TRUE(view.saveRequests.empty());
-  EXPECT_EQ(km_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/DB.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/DB.ruvo_bin_10"]);
 
   // "Fake Text" is read, never written: Save asks for a file and format.
-  disk.files[u"C:/data/notes"] = "TEXT:" + km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/notes"] = "TEXT:" + host_test::nativeBytes(host_test::sampleList());
   ASSERT_TRUE(document.loadWithDetection(u"C:/data/notes", nullptr));
   EXPECT_EQ(nullptr, document.currentType());
   EXPECT_EQ(db_filter::kAllFormatsVersion, history.items.back().type_version);
@@ -331,7 +331,7 @@ TEST_F(ManagerDocumentTest, ARepairedNativeFileIsSavedAsTheNativeFormatAndAReadO
 }
 
 TEST_F(ManagerDocumentTest, RecentFilesReopenWithTheirFormatPreferred) {
-  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
+  const std::string xml = manager.save(host_test::sampleList(), type(kXml));
   disk.files[u"C:/data/list.dat"] = xml;
   history.items = {{u"C:/data/list.dat", 0, kXml}, {u"C:/data/gone.xml", 0x201, u""}};
   document.openRecent(1);
@@ -346,7 +346,7 @@ TEST_F(ManagerDocumentTest, RecentFilesReopenWithTheirFormatPreferred) {
 }
 
 TEST_F(ManagerDocumentTest, NewDatabaseEmptiesTheListAndForgetsTheFile) {
-  disk.files[u"C:/data/DB.ruvo_bin_10"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/DB.ruvo_bin_10"] = host_test::nativeBytes(host_test::sampleList());
   ASSERT_TRUE(document.loadStrict(u"C:/data/DB.ruvo_bin_10", manager.native()));
   document.newDatabase();
   EXPECT_EQ(0u, view.controls.rows);
@@ -358,11 +358,11 @@ TEST_F(ManagerDocumentTest, NewDatabaseEmptiesTheListAndForgetsTheFile) {
 }
 
 TEST_F(ManagerDocumentTest, StandardOutputGetsTheBytesAndTheFileStays) {
-  disk.files[u"C:/data/DB.ruvo_bin_10"] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/DB.ruvo_bin_10"] = host_test::nativeBytes(host_test::sampleList());
   ASSERT_TRUE(document.loadStrict(u"C:/data/DB.ruvo_bin_10", manager.native()));
   tansy::MemoryOutputStream out;
   EXPECT_TRUE(document.saveToStandardOutput(type(kXml), out));
-  EXPECT_EQ(manager.save(km_test::sampleList(), type(kXml)), out.bytes());
+  EXPECT_EQ(manager.save(host_test::sampleList(), type(kXml)), out.bytes());
   EXPECT_EQ(1u, out.flushCount());
   EXPECT_EQ(u"標準出力へのデータ出力が完了しました。(2003/07/05 09:03:00)", view.statuses.back());
   EXPECT_EQ(u"C:/data/DB.ruvo_bin_10", document.currentPath());
@@ -376,7 +376,7 @@ TEST_F(ManagerDocumentTest, StandardOutputGetsTheBytesAndTheFileStays) {
   });
   document.autosave() = AutosaveTarget{true, false, u"C:/data/copy.ruvo_bin_10", &manager.native()};
   document.runAutosave({});
-  EXPECT_EQ(km_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/copy.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/copy.ruvo_bin_10"]);
 }
 
 // --- the command line at start-up -------------------------------------------
@@ -419,7 +419,7 @@ class StartUpTest : public ManagerDocumentTest {
 
 TEST_F(StartUpTest, TheLaunchersHandOffLoadsWithDetectionAndSavesBackAsTheNativeFormat) {
   const std::u16string path = u"C:\\Users\\a b\\DB.ruvo_bin_10";
-  disk.files[path] = km_test::nativeBytes(km_test::sampleList());
+  disk.files[path] = host_test::nativeBytes(host_test::sampleList());
   startWith(u"\"" + path + u"\" /autosave");
   EXPECT_EQ(u"\"C:\\Users\\a b\\DB.ruvo_bin_10\" の読み込みが完了しました。", status());
   EXPECT_EQ(5u, view.controls.rows);
@@ -451,8 +451,8 @@ TEST_F(StartUpTest, TheLaunchersHandOffLoadsWithDetectionAndSavesBackAsTheNative
 }
 
 TEST_F(StartUpTest, TheLoadFormatIsTheGivenOneOrDetected) {
-  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
-  disk.files[u"x"] = km_test::nativeBytes(km_test::sampleList());
+  const std::string xml = manager.save(host_test::sampleList(), type(kXml));
+  disk.files[u"x"] = host_test::nativeBytes(host_test::sampleList());
   disk.files[u"list.xml"] = xml;
   struct Row {
     std::u16string line;
@@ -494,7 +494,7 @@ TEST_F(StartUpTest, TheLoadFormatIsTheGivenOneOrDetected) {
 }
 
 TEST_F(StartUpTest, ThePipeReadsStandardInputAndWritesStandardOutputOnlyWhenTheWindowCloses) {
-  const std::string xml = manager.save(km_test::sampleList(), type(kXml));
+  const std::string xml = manager.save(host_test::sampleList(), type(kXml));
   startWith(u"/load_stdin /autosave", xml);
   EXPECT_EQ(1, stdinAsked);
   EXPECT_EQ(u"標準出力からのデータの読み込みが完了しました。", status());
@@ -512,12 +512,12 @@ TEST_F(StartUpTest, ThePipeReadsStandardInputAndWritesStandardOutputOnlyWhenTheW
   startWith(u"/load_stdin /autosave /save_path C:/out/list.ruvo_bin_10 /save_type_version 513", xml);
   EXPECT_FALSE(document.autosave().toStandardOutput);
   document.runAutosave();
-  EXPECT_EQ(km_test::nativeBytes(document.database().toList()), disk.files[u"C:/out/list.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/out/list.ruvo_bin_10"]);
   EXPECT_EQ(u"C:/out/list.ruvo_bin_10", history.items.back().path);
 }
 
 TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
-  disk.files[u"C:/data/notes"] = "TEXT:" + km_test::nativeBytes(km_test::sampleList());
+  disk.files[u"C:/data/notes"] = "TEXT:" + host_test::nativeBytes(host_test::sampleList());
   const std::u16string refused = u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
                                  u"不正なフォーマットのデータが存在したため、)";
   // "Fake Text" is read, never written: the load stays, the save is refused.
@@ -556,8 +556,8 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
 // files stay as they were, byte for byte. What the name's own format reads
 // as an empty list, or a format asked for by name, still loads.
 TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
-  const std::string native = km_test::nativeBytes(km_test::sampleList());
-  const std::string goodXml = manager.save(km_test::sampleList(), type(kXml));
+  const std::string native = host_test::nativeBytes(host_test::sampleList());
+  const std::string goodXml = manager.save(host_test::sampleList(), type(kXml));
   const std::u16string db = u"C:\\Users\\a b\\DB.ruvo_bin_10";
   const std::u16string failed = u"読み込みに失敗しました。（";
   const std::u16string asNative = u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";

@@ -10,15 +10,15 @@
 // cycles cannot trap it. A format without a number (0) is reached by its
 // direct conversion from the source when there is one, else through the
 // shortest chain found to one of the formats that convert into it.
-#ifndef RUVO_KEYWORD_MANAGER_CORE_CHAIN_SEARCH_H
-#define RUVO_KEYWORD_MANAGER_CORE_CHAIN_SEARCH_H
+#ifndef RUVO_FILTERS_HOST_CHAIN_SEARCH_H
+#define RUVO_FILTERS_HOST_CHAIN_SEARCH_H
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-#include "keyword_manager/core/data_type.h"
-#include "keyword_manager/core/filter_interface.h"
+#include "filters/host/data_type.h"
+#include "filters/host/filter_interface.h"
 
 namespace db_filter {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 // hands out stay valid as long as it lives. Every call runs on the caller's
 // thread; conversions load the libraries of their chain and free them again
 // before they return.
-#ifndef RUVO_KEYWORD_MANAGER_CORE_MANAGER_H
-#define RUVO_KEYWORD_MANAGER_CORE_MANAGER_H
+#ifndef RUVO_FILTERS_HOST_MANAGER_H
+#define RUVO_FILTERS_HOST_MANAGER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "command_db/command_list.h"
-#include "keyword_manager/core/data_type.h"
-#include "keyword_manager/core/filter_interface.h"
+#include "filters/host/data_type.h"
+#include "filters/host/filter_interface.h"
 #include "utility/exception.h"
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"

@@ -1,4 +1,4 @@
-#include "keyword_manager/core/filters_initalizer.h"
+#include "filters/host/filters_initalizer.h"
 
 #include <memory>
 #include <optional>

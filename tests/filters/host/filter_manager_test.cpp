@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/manager.h"
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "filters/host/filters_initalizer.h"
+#include "filters/host/manager.h"
+#include "tests/filters/host/host_test_support.h"
 #include "utility/stream/memory_stream.h"
 
 namespace {
@@ -26,7 +26,7 @@ class FilterManagerTest : public ::testing::Test {
  protected:
   // A manager over the libraries of a folder of its own.
   std::unique_ptr<Manager> managerWith(const std::vector<std::u16string>& libraries) {
-    folders_.push_back(std::make_unique<km_test::FilterFolder>());
+    folders_.push_back(std::make_unique<host_test::FilterFolder>());
     for (const auto& library : libraries) folders_.back()->add(library);
     return std::make_unique<Manager>(db_filter::FiltersInitalizer(folders_.back()->path()).interfaces());
   }
@@ -63,11 +63,11 @@ class FilterManagerTest : public ::testing::Test {
     return Loaded{sink.list(), sink.loaded()};
   }
 
-  std::vector<std::unique_ptr<km_test::FilterFolder>> folders_;
+  std::vector<std::unique_ptr<host_test::FilterFolder>> folders_;
 };
 
 TEST_F(FilterManagerTest, ListsOfTheFilterLibrary) {
-  const auto m = managerWith({km_test::lintelPath()});
+  const auto m = managerWith({host_test::lintelPath()});
   EXPECT_EQ((std::vector<std::u16string>{kKeywordFile, kXml, kDamaged, u"Ruvo コマンドデータベース ver 0.1",
                                          u"Ruvo コマンドデータベース ver 1.0", u"すべてのファイル形式"}),
             names(m->loadList()));
@@ -86,8 +86,8 @@ TEST_F(FilterManagerTest, ListsOfTheFilterLibrary) {
 // Every format the library writes reads back to the same commands and
 // history (the keyword file keeps neither comments nor history).
 TEST_F(FilterManagerTest, SavesAndLoadsEveryFormat) {
-  const auto m = managerWith({km_test::lintelPath()});
-  const CommandList list = km_test::sampleList();
+  const auto m = managerWith({host_test::lintelPath()});
+  const CommandList list = host_test::sampleList();
   for (const DataType* type : m->saveList()) {
     SCOPED_TRACE(testing::PrintToString(type->type_name));
     const std::string bytes = m->save(list, *type);
@@ -100,17 +100,17 @@ TEST_F(FilterManagerTest, SavesAndLoadsEveryFormat) {
       // ver 0.1 whitens comments and attaches usages by keyword.
       EXPECT_EQ(list.commands.size(), back.list.commands.size());
     } else {
-      EXPECT_EQ(km_test::usageValues(list), km_test::usageValues(back.list));
+      EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(back.list));
     }
   }
   // Native bytes are the editor's own writing, and read straight.
-  EXPECT_EQ(km_test::nativeBytes(list), m->save(list, m->native()));
+  EXPECT_EQ(host_test::nativeBytes(list), m->save(list, m->native()));
 }
 
 TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
-  const auto m = managerWith({km_test::fakeLibrary(u"fake_chain_a"), km_test::fakeLibrary(u"fake_chain_b")});
-  const CommandList list = km_test::sampleList();
-  const std::string native = km_test::nativeBytes(list);
+  const auto m = managerWith({host_test::fakeLibrary(u"fake_chain_a"), host_test::fakeLibrary(u"fake_chain_b")});
+  const CommandList list = host_test::sampleList();
+  const std::string native = host_test::nativeBytes(list);
   const DataType& b = byName(*m, u"Fake B");
 
   // B reads as A (library b), A as ver 1.0 (library a).
@@ -118,8 +118,8 @@ TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
   ASSERT_TRUE(chain.has_value());
   ASSERT_EQ(2u, chain->size());
   const Loaded loaded = strict(*m, "B:A:" + native, b);
-  EXPECT_EQ(km_test::sortedCommands(list), loaded.list.commands);
-  EXPECT_EQ(km_test::usageValues(list), km_test::usageValues(loaded.list));
+  EXPECT_EQ(host_test::sortedCommands(list), loaded.list.commands);
+  EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(loaded.list));
   EXPECT_EQ(&b, loaded.type);
 
   // Saving as B goes up one step and down another, in one library.
@@ -159,7 +159,7 @@ TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
 
 #if KM_FOREIGN_UNWIND
 TEST_F(FilterManagerTest, AConversionThatThrowsFailsLikeOneThatRefuses) {
-  const auto m = managerWith({km_test::fakeLibrary(u"fake_throwing_convert")});
+  const auto m = managerWith({host_test::fakeLibrary(u"fake_throwing_convert")});
   try {
     strict(*m, "anything", byName(*m, u"Fake Throwing"));
     FAIL() << "a throwing conversion was taken";
@@ -171,8 +171,8 @@ TEST_F(FilterManagerTest, AConversionThatThrowsFailsLikeOneThatRefuses) {
 #endif
 
 TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
-  const auto m = managerWith({km_test::lintelPath()});
-  const CommandList list = km_test::sampleList();
+  const auto m = managerWith({host_test::lintelPath()});
+  const CommandList list = host_test::sampleList();
   const DataType& xml = byName(*m, kXml);
   const std::string xmlBytes = m->save(list, xml);
 
@@ -183,7 +183,7 @@ TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
   // keywords.
   const Loaded unnamed = detect(*m, xmlBytes, u"commands.dat");
   EXPECT_EQ(&xml, unnamed.type);
-  EXPECT_EQ(km_test::usageValues(list), km_test::usageValues(unnamed.list));
+  EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(unnamed.list));
   // Text that no structured reader takes is a keyword file after all.
   EXPECT_EQ(kKeywordFile, detect(*m, "note\r\nC:/notepad.exe\r\n\r\n", u"keywords.dat").type->type_name);
   // A matching name that does not fit the data: the others are tried.
@@ -191,10 +191,10 @@ TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
 
   // A valid native file by its name: the repairing reader comes first in
   // the list and matches the name too, so it is the one that reads it.
-  const std::string native = km_test::nativeBytes(list);
+  const std::string native = host_test::nativeBytes(list);
   const Loaded db = detect(*m, native, u"DB.ruvo_bin_10");
   EXPECT_EQ(kDamaged, db.type->type_name);
-  EXPECT_EQ(km_test::usageValues(list), km_test::usageValues(db.list));
+  EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(db.list));
   // ... and what it read is saved back as the native format.
   EXPECT_EQ(&m->native(), m->savableAs(db.type));
   EXPECT_EQ(&xml, m->savableAs(&xml));
@@ -205,7 +205,7 @@ TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
 }
 
 TEST_F(FilterManagerTest, DetectionThatFindsNothing) {
-  const auto m = managerWith({km_test::lintelPath()});
+  const auto m = managerWith({host_test::lintelPath()});
   // Bytes that are no CP932 text and no database: every reader refuses.
   try {
     detect(*m, std::string("\x81\xff\x81\xff", 4), u"x.bin");
@@ -217,17 +217,17 @@ TEST_F(FilterManagerTest, DetectionThatFindsNothing) {
 
   // No filters at all: only native files are read.
   const auto bare = managerWith({});
-  const std::string xmlBytes = m->save(km_test::sampleList(), byName(*m, kXml));
+  const std::string xmlBytes = m->save(host_test::sampleList(), byName(*m, kXml));
   EXPECT_THROW(detect(*bare, xmlBytes, u"commands.xml"), Manager::ConvertFail);
-  EXPECT_EQ(&bare->native(), detect(*bare, km_test::nativeBytes(km_test::sampleList()), u"x").type);
+  EXPECT_EQ(&bare->native(), detect(*bare, host_test::nativeBytes(host_test::sampleList()), u"x").type);
 }
 
 // Of the readers that match no name, the ones that check their data come
 // before one that takes anything, whatever their place in the list.
 TEST_F(FilterManagerTest, ReadersThatTakeAnythingAreTriedLast) {
-  const auto m = managerWith({km_test::lintelPath(), km_test::fakeLibrary(u"fake_anything")});
+  const auto m = managerWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_anything")});
   ASSERT_EQ(u"Fake Anything", m->loadList()[0]->type_name);
-  const std::string xmlBytes = m->save(km_test::sampleList(), byName(*m, kXml));
+  const std::string xmlBytes = m->save(host_test::sampleList(), byName(*m, kXml));
   EXPECT_EQ(kXml, detect(*m, xmlBytes, u"commands.dat").type->type_name);
   // By name it comes first all the same.
   EXPECT_EQ(u"Fake Anything", detect(*m, xmlBytes, u"commands.any").type->type_name);
@@ -241,9 +241,9 @@ TEST_F(FilterManagerTest, ReadersThatTakeAnythingAreTriedLast) {
 // claimed and why that one refused. Files that are only misnamed are still
 // read.
 TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) {
-  const auto m = managerWith({km_test::lintelPath()});
-  const CommandList list = km_test::sampleList();
-  const std::string native = km_test::nativeBytes(list);
+  const auto m = managerWith({host_test::lintelPath()});
+  const CommandList list = host_test::sampleList();
+  const std::string native = host_test::nativeBytes(list);
   const std::string cut = native.substr(0, native.size() / 2);
   const std::string text = "note\r\nC:/notepad.exe\r\n\r\n";
   const std::string xmlBytes = m->save(list, byName(*m, kXml));
@@ -252,7 +252,7 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
   // count, pool length, then the two 20-byte records, swapped.
   CommandList two;
   two.commands = {{u"alpha", u"C:/a.exe", u"", u""}, {u"beta", u"C:/b.exe", u"", u""}};
-  std::string damaged = km_test::nativeBytes(two);
+  std::string damaged = host_test::nativeBytes(two);
   std::swap_ranges(damaged.begin() + 12, damaged.begin() + 32, damaged.begin() + 32);
 
   const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
@@ -311,7 +311,7 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
 
   // The same for a reader of another library that checks nothing: it reads
   // empty input by its own pattern only, and never a cut database.
-  const auto withAnything = managerWith({km_test::lintelPath(), km_test::fakeLibrary(u"fake_anything")});
+  const auto withAnything = managerWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_anything")});
   EXPECT_EQ(u"Fake Anything", detect(*withAnything, "", u"list.any").type->type_name);
   EXPECT_THROW(detect(*withAnything, "", u"list.xml"), Manager::ConvertFail);
   EXPECT_THROW(detect(*withAnything, cut, u"DB.ruvo_bin_10"), Manager::ConvertFail);
@@ -323,8 +323,8 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
 // out in a filter is no refusal: detection ends on it, and the message says
 // what happened.
 TEST_F(FilterManagerTest, AFiltersOwnReasonAndMemoryExhaustionReachTheCaller) {
-  const auto m = managerWith({km_test::fakeLibrary(u"fake_explaining"), km_test::fakeLibrary(u"fake_chain_b"),
-                              km_test::fakeLibrary(u"fake_anything")});
+  const auto m = managerWith({host_test::fakeLibrary(u"fake_explaining"), host_test::fakeLibrary(u"fake_chain_b"),
+                              host_test::fakeLibrary(u"fake_anything")});
   try {
     strict(*m, "a,b\r\n", byName(*m, u"Fake Explaining"));
     FAIL() << "the refusing filter was taken";
@@ -367,8 +367,8 @@ TEST_F(FilterManagerTest, AFiltersOwnReasonAndMemoryExhaustionReachTheCaller) {
 }
 
 TEST_F(FilterManagerTest, StrictLoadsOfTheNativeFormatReportTheReadersOwnErrors) {
-  const auto m = managerWith({km_test::lintelPath()});
-  const std::string good = km_test::nativeBytes(km_test::sampleList());
+  const auto m = managerWith({host_test::lintelPath()});
+  const std::string good = host_test::nativeBytes(host_test::sampleList());
   std::string bytes = good;
   bytes[0] = 2;
   try {
@@ -384,7 +384,7 @@ TEST_F(FilterManagerTest, StrictLoadsOfTheNativeFormatReportTheReadersOwnErrors)
     EXPECT_EQ(u"ストリームが終端に達しました。", e.detail());
   }
   // The all-formats entry detects.
-  EXPECT_EQ(kXml, strict(*m, m->save(km_test::sampleList(), byName(*m, kXml)), m->allFormats(), u"a.xml")
+  EXPECT_EQ(kXml, strict(*m, m->save(host_test::sampleList(), byName(*m, kXml)), m->allFormats(), u"a.xml")
                       .type->type_name);
 }
 

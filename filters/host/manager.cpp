@@ -1,4 +1,4 @@
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include "command_db/command_list_reader.h"
 #include "command_db/command_list_writer.h"
 #include "filters/filter_abi.h"
-#include "keyword_manager/core/chain_search.h"
+#include "filters/host/chain_search.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/system/dynamic_library.h"
 

@@ -7,15 +7,15 @@
 // describes a conversion from a format to itself) is skipped alone, and a
 // folder that is missing or cannot be listed gives no filters at all:
 // start-up never ends here.
-#ifndef RUVO_KEYWORD_MANAGER_CORE_FILTERS_INITALIZER_H
-#define RUVO_KEYWORD_MANAGER_CORE_FILTERS_INITALIZER_H
+#ifndef RUVO_FILTERS_HOST_FILTERS_INITALIZER_H
+#define RUVO_FILTERS_HOST_FILTERS_INITALIZER_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/filter_interface.h"
+#include "filters/host/filter_interface.h"
 #include "utility/exception.h"
 
 namespace db_filter {

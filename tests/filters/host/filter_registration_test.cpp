@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/filters_initalizer.h"
-#include "keyword_manager/core/manager.h"
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "filters/host/filters_initalizer.h"
+#include "filters/host/manager.h"
+#include "tests/filters/host/host_test_support.h"
 #include "utility/file/path.h"
 #include "utility/system/dynamic_library.h"
 #include "utility/system/value_conversion.h"
@@ -43,13 +43,13 @@ TEST(FilterRegistrationTest, NoFolderOrAFileInItsPlaceGivesNoFilters) {
 }
 
 TEST(FilterRegistrationTest, TheFilterLibraryGivesItsSevenInterfaces) {
-  km_test::FilterFolder folder;
-  folder.add(km_test::lintelPath());
+  host_test::FilterFolder folder;
+  folder.add(host_test::lintelPath());
   const FiltersInitalizer registration(folder.path());
   ASSERT_EQ(7u, registration.interfaces().size());
   for (std::uint32_t i = 0; i < 7; ++i) {
     EXPECT_EQ(i, registration.interfaces()[i].number);
-    EXPECT_EQ(folder.path() + u"/" + tansy::namePart(km_test::lintelPath()), registration.interfaces()[i].dllPath);
+    EXPECT_EQ(folder.path() + u"/" + tansy::namePart(host_test::lintelPath()), registration.interfaces()[i].dllPath);
   }
   const auto& xml = registration.interfaces()[2].destination;
   EXPECT_EQ(0u, xml.type_version);
@@ -61,26 +61,26 @@ TEST(FilterRegistrationTest, TheFilterLibraryGivesItsSevenInterfaces) {
 // Every broken library is skipped alone: the good ones beside them register
 // as if they were on their own.
 TEST(FilterRegistrationTest, BrokenLibrariesAreSkippedAlone) {
-  km_test::FilterFolder folder;
-  folder.add(km_test::lintelPath());
+  host_test::FilterFolder folder;
+  folder.add(host_test::lintelPath());
   for (const char16_t* name : {u"fake_no_exports", u"fake_missing_convert", u"fake_null_strings",
                                u"fake_negative_count", u"fake_huge_count", u"fake_long_text",
                                u"fake_self_conversion"}) {
-    folder.add(km_test::fakeLibrary(name));
+    folder.add(host_test::fakeLibrary(name));
   }
 #if KM_FOREIGN_UNWIND
-  folder.add(km_test::fakeLibrary(u"fake_throwing"));
+  folder.add(host_test::fakeLibrary(u"fake_throwing"));
 #endif
   // Not a library at all, under a library's name; and a library under the
   // upper-case extension, which counts as well.
   folder.addFile(libraryName(u"garbage"), std::string(4096, 'x'));
-  folder.add(km_test::fakeLibrary(u"fake_chain_b"), u"UPPER." + tansy::toUpperText(std::u16string(
+  folder.add(host_test::fakeLibrary(u"fake_chain_b"), u"UPPER." + tansy::toUpperText(std::u16string(
                                                                      tansy::dynamic_library::fileExtension())));
-  folder.add(km_test::fakeLibrary(u"fake_chain_a"), u"fake_chain_a.txt");
+  folder.add(host_test::fakeLibrary(u"fake_chain_a"), u"fake_chain_a.txt");
 
   const FiltersInitalizer registration(folder.path());
   const std::map<std::u16string, std::size_t> expected = {
-      {tansy::namePart(km_test::lintelPath()), 7},
+      {tansy::namePart(host_test::lintelPath()), 7},
       // null texts read as empty ones
       {libraryName(u"fake_null_strings"), 1},
       // at most 256 are asked for
@@ -113,16 +113,16 @@ TEST(FilterRegistrationTest, ADependencyPlantedInTheCurrentFolderIsNotLoaded) {
   const std::filesystem::path before = std::filesystem::current_path();
   test_support::TempDir current;
   const std::u16string dependency = libraryName(u"fake_dependency");
-  km_test::copyFile(tansy::normalizePath(KM_FAKE_DIR) + u"/planted/" + dependency, current.file(dependency));
+  host_test::copyFile(tansy::normalizePath(KM_FAKE_DIR) + u"/planted/" + dependency, current.file(dependency));
   std::filesystem::current_path(std::filesystem::path(current.path()));
 
-  km_test::FilterFolder withDependency;
-  withDependency.add(km_test::fakeLibrary(u"fake_dependent"));
-  withDependency.add(km_test::fakeLibrary(u"fake_dependency"));
+  host_test::FilterFolder withDependency;
+  withDependency.add(host_test::fakeLibrary(u"fake_dependent"));
+  withDependency.add(host_test::fakeLibrary(u"fake_dependency"));
   const FiltersInitalizer genuine(withDependency.path());
 
-  km_test::FilterFolder without;
-  without.add(km_test::fakeLibrary(u"fake_dependent"));
+  host_test::FilterFolder without;
+  without.add(host_test::fakeLibrary(u"fake_dependent"));
   const FiltersInitalizer planted(without.path());
 
   std::filesystem::current_path(before);
@@ -133,10 +133,10 @@ TEST(FilterRegistrationTest, ADependencyPlantedInTheCurrentFolderIsNotLoaded) {
 
 TEST(FilterRegistrationTest, OneLibraryAlone) {
   std::vector<db_filter::RegisteredInterface> found;
-  EXPECT_THROW(FiltersInitalizer::registerLibrary(km_test::fakeLibrary(u"fake_no_exports"), found),
+  EXPECT_THROW(FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_no_exports"), found),
                FiltersInitalizer::RegisterDllFail);
   try {
-    FiltersInitalizer::registerLibrary(km_test::fakeLibrary(u"fake_self_conversion"), found);
+    FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_self_conversion"), found);
     FAIL() << "a conversion of a format into itself was taken";
   } catch (const FiltersInitalizer::RegisterDllFail& e) {
     EXPECT_EQ(u"すべてのデータ変換用インターフェイスが実装されていません。", e.detail());
@@ -147,7 +147,7 @@ TEST(FilterRegistrationTest, OneLibraryAlone) {
 #if KM_FOREIGN_UNWIND
   // What the library throws ends inside registration (while the library is
   // still loaded), as a failure of that library.
-  EXPECT_THROW(FiltersInitalizer::registerLibrary(km_test::fakeLibrary(u"fake_throwing"), found), tansy::Exception);
+  EXPECT_THROW(FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_throwing"), found), tansy::Exception);
 #endif
 
   test_support::TempDir dir;

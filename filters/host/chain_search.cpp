@@ -1,4 +1,4 @@
-#include "keyword_manager/core/chain_search.h"
+#include "filters/host/chain_search.h"
 
 #include <limits>
 

@@ -1,13 +1,13 @@
 // One conversion a filter library offers, and chains of them.
-#ifndef RUVO_KEYWORD_MANAGER_CORE_FILTER_INTERFACE_H
-#define RUVO_KEYWORD_MANAGER_CORE_FILTER_INTERFACE_H
+#ifndef RUVO_FILTERS_HOST_FILTER_INTERFACE_H
+#define RUVO_FILTERS_HOST_FILTER_INTERFACE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 namespace db_filter {
 

@@ -1,7 +1,7 @@
 // The data formats the keyword manager knows: their identity, their order,
 // and the file-name patterns by which a file is recognised as one of them.
-#ifndef RUVO_KEYWORD_MANAGER_CORE_DATA_TYPE_H
-#define RUVO_KEYWORD_MANAGER_CORE_DATA_TYPE_H
+#ifndef RUVO_FILTERS_HOST_DATA_TYPE_H
+#define RUVO_FILTERS_HOST_DATA_TYPE_H
 
 #include <cstdint>
 #include <string>

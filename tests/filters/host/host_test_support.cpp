@@ -1,4 +1,4 @@
-#include "tests/keyword_manager_core/core_test_support.h"
+#include "tests/filters/host/host_test_support.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "utility/stream/memory_stream.h"
 #include "utility/system/dynamic_library.h"
 
-namespace km_test {
+namespace host_test {
 
 std::u16string lintelPath() { return tansy::normalizePath(KM_LINTEL_PATH); }
 
@@ -74,4 +74,4 @@ std::vector<Command> sortedCommands(const CommandList& list) {
   return commands;
 }
 
-}  // namespace km_test
+}  // namespace host_test

@@ -1,7 +1,8 @@
-// Shared pieces of the keyword manager's core tests: the filter libraries
-// built beside them, a "DB_Filters" folder to put them in, and databases.
-#ifndef TESTS_KEYWORD_MANAGER_CORE_CORE_TEST_SUPPORT_H
-#define TESTS_KEYWORD_MANAGER_CORE_CORE_TEST_SUPPORT_H
+// Shared pieces of the tests of the filter host and of its clients (the
+// keyword manager's core, the converter): the filter libraries built beside
+// them, a "DB_Filters" folder to put them in, and databases.
+#ifndef TESTS_FILTERS_HOST_HOST_TEST_SUPPORT_H
+#define TESTS_FILTERS_HOST_HOST_TEST_SUPPORT_H
 
 #include <ostream>
 #include <string>
@@ -9,10 +10,9 @@
 #include <vector>
 
 #include "command_db/command_list.h"
-#include "keyword_manager/core/command_store.h"
 #include "tests/support/temp_dir.h"
 
-namespace km_test {
+namespace host_test {
 
 // The path of Lintel built beside the tests, and of a fake library (by its
 // name without extension).
@@ -50,6 +50,6 @@ std::vector<UsageValue> usageValues(const CommandList& list);
 // stores them.
 std::vector<Command> sortedCommands(const CommandList& list);
 
-}  // namespace km_test
+}  // namespace host_test
 
 #endif

@@ -1,4 +1,4 @@
-#include "keyword_manager/core/data_type.h"
+#include "filters/host/data_type.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keyword_manager/core/manager.h"
+#include "filters/host/manager.h"
 
 namespace {
 
