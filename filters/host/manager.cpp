@@ -187,6 +187,18 @@ Manager::Manager() { build({}); }
 
 Manager::Manager(const std::vector<RegisteredInterface>& interfaces) { build(interfaces); }
 
+Manager::~Manager() = default;
+
+// A library that cannot be loaded is asked again at the next conversion.
+const tansy::DynamicLibrary& Manager::library(const std::u16string& path) const {
+  for (const auto& [loadedPath, loaded] : libraries_) {
+    if (loadedPath == path) return *loaded;
+  }
+  auto loaded = std::make_unique<tansy::DynamicLibrary>(path);
+  libraries_.emplace_back(path, std::move(loaded));
+  return *libraries_.back().second;
+}
+
 void Manager::build(const std::vector<RegisteredInterface>& registered) {
   // The all-formats entry stands for detection and can take part in no
   // conversion.
@@ -308,17 +320,11 @@ void Manager::convertChain(const DataType& target, tansy::InputStream& input, co
     return;
   }
 
-  std::unique_ptr<tansy::DynamicLibrary> library;
-  const std::u16string* libraryPath = nullptr;
   std::string stepInput;
   std::string stepOutput;
   for (std::size_t k = 0; k < chain.size(); ++k) {
     const FilterInterface& step = interfaces_[chain[k]];
-    if (libraryPath == nullptr || *libraryPath != step.dllPath) {
-      auto next = std::make_unique<tansy::DynamicLibrary>(step.dllPath);
-      library = std::move(next);
-      libraryPath = &step.dllPath;
-    }
+    const tansy::DynamicLibrary* const library = &this->library(step.dllPath);
     const auto convertFunction = reinterpret_cast<ConvertFunction>(library->symbol("Convert"));
     if (convertFunction == nullptr) {
       throw tansy::Exception(tansy::ErrorKind::Other,

@@ -18,9 +18,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command_db/command_list.h"
@@ -29,6 +31,10 @@
 #include "utility/exception.h"
 #include "utility/stream/input_stream.h"
 #include "utility/stream/output_stream.h"
+
+namespace tansy {
+class DynamicLibrary;
+}
 
 namespace db_filter {
 
@@ -97,6 +103,7 @@ class Manager {
   Manager();
   // The interfaces registration found, in registration order.
   explicit Manager(const std::vector<RegisteredInterface>& interfaces);
+  ~Manager();
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
@@ -184,6 +191,15 @@ class Manager {
   // Per type-table entry, found out at the first detection that needs it:
   // -1 not yet known, 0 no, 1 yes.
   mutable std::vector<signed char> acceptsEmpty_;
+  // The filter libraries, each loaded by the first conversion that needs it
+  // and kept while the manager lives. A library built with the mingw
+  // runtimes linked in takes a thread-local-storage slot of the process
+  // each time it is loaded and never gives it back; loaded anew for every
+  // conversion (a detection alone runs several), a keyword manager that
+  // stays open would run out of the process's 1088 slots and then fail to
+  // load any library.
+  const tansy::DynamicLibrary& library(const std::u16string& path) const;
+  mutable std::vector<std::pair<std::u16string, std::unique_ptr<tansy::DynamicLibrary>>> libraries_;
 };
 
 // Reads the whole stream in blocks of 1024 bytes.

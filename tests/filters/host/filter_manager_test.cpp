@@ -66,6 +66,20 @@ class FilterManagerTest : public ::testing::Test {
   std::vector<std::unique_ptr<host_test::FilterFolder>> folders_;
 };
 
+// A keyword manager stays open for days, and every open and save runs the
+// libraries (a detection several times): two thousand conversions here,
+// more than a process has slots for a library that takes one per load, as
+// one built with the mingw runtimes does.
+TEST_F(FilterManagerTest, ThousandsOfConversionsInOneProcessAllWork) {
+  const auto m = managerWith({host_test::lintelPath()});
+  const CommandList list = host_test::sampleList();
+  const std::string xml = m->save(list, byName(*m, kXml));
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(xml, m->save(list, byName(*m, kXml))) << "save " << i;
+    ASSERT_EQ(&byName(*m, kXml), detect(*m, xml, u"list.xml").type) << "open " << i;
+  }
+}
+
 TEST_F(FilterManagerTest, ListsOfTheFilterLibrary) {
   const auto m = managerWith({host_test::lintelPath()});
   EXPECT_EQ((std::vector<std::u16string>{kKeywordFile, kXml, kDamaged, u"Ruvo コマンドデータベース ver 0.1",
