@@ -7,22 +7,13 @@
 #include "filters/binary_format.h"
 #include "filters/cmd_db_format.h"
 #include "filters/filter_database.h"
+#include "filters/format_identity.h"
 #include "filters/keyword_file_format.h"
 #include "filters/xml_exchange_format.h"
 
 namespace {
 
-constexpr std::uint32_t kVersion01 = 0x100;
-constexpr std::uint32_t kVersion10 = 0x201;
-constexpr char16_t kNameVer01[] = u"Ruvo コマンドデータベース ver 0.1";
-constexpr char16_t kPatternsVer01[] = u"*.CmdDB,cmd_db";
-constexpr char16_t kNameVer10[] = u"Ruvo コマンドデータベース ver 1.0";
-constexpr char16_t kNameDamaged[] = u"Ruvo コマンドデータベース ver 1.0 破損データ";
-constexpr char16_t kPatternsVer10[] = u"*.ruvo_bin_10";
-constexpr char16_t kNameXml[] = u"Ruvo ver 0.2 XMLファイル";
-constexpr char16_t kPatternsXml[] = u"*.xml";
-constexpr char16_t kNameKeywordFile[] = u"RealOpener キーワードファイル";
-constexpr char16_t kPatternsKeywordFile[] = u"*.kws";
+using namespace format_identity;
 
 // The readers and writers of the formats, each taking the database by the
 // form its format code wants. A reader that meets the usages after the

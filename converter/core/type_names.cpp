@@ -1,21 +1,22 @@
 #include "converter/core/type_names.h"
 
+#include "filters/format_identity.h"
 #include "utility/text/char_class.h"
 
 namespace converter {
 
 using db_filter::DataType;
+using namespace format_identity;
 
 const std::vector<TypeAlias>& typeAliases() {
   static const std::vector<TypeAlias> aliases = {
-      {u"ruvo10", db_filter::kNativeVersion, u"", u"Ruvo コマンドデータベース ver 1.0"},
-      {u"ruvo01", 0x100, u"", u"Ruvo コマンドデータベース ver 0.1"},
-      {u"xml", 0, u"Ruvo ver 0.2 XMLファイル", u"Ruvo ver 0.2 XMLファイル"},
-      {u"kws", 0, u"RealOpener キーワードファイル", u"RealOpener キーワードファイル"},
-      {u"csv", 0, u"CSVファイル (UTF-8, 履歴なし)", u"CSVファイル (UTF-8, 履歴なし)"},
-      {u"tsv", 0, u"TSVファイル (UTF-8, 履歴なし)", u"TSVファイル (UTF-8, 履歴なし)"},
-      {u"repair", 0, u"Ruvo コマンドデータベース ver 1.0 破損データ",
-       u"破損した ver 1.0 のファイルを修復しながら読み込む (入力のみ)"},
+      {u"ruvo10", kVersion10, u"", kNameVer10},
+      {u"ruvo01", kVersion01, u"", kNameVer01},
+      {u"xml", 0, kNameXml, kNameXml},
+      {u"kws", 0, kNameKeywordFile, kNameKeywordFile},
+      {u"csv", 0, kNameCsv, kNameCsv},
+      {u"tsv", 0, kNameTsv, kNameTsv},
+      {u"repair", 0, kNameDamaged, u"破損した ver 1.0 のファイルを修復しながら読み込む (入力のみ)"},
       {u"auto", db_filter::kAllFormatsVersion, u"",
        u"形式を判定する (入力のみ、--from を省いたときと同じ)"},
   };

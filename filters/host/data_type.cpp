@@ -4,7 +4,9 @@
 
 namespace db_filter {
 
-DataType nativeType() { return DataType{kNativeVersion, u"Ruvo コマンドデータベース ver 1.0", {u"*.ruvo_bin_10"}}; }
+DataType nativeType() {
+  return DataType{kNativeVersion, format_identity::kNameVer10, {format_identity::kPatternsVer10}};
+}
 
 DataType allFormatsType() { return DataType{kAllFormatsVersion, u"すべてのファイル形式", {u"*"}}; }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filters/format_identity.h"
+
 namespace db_filter {
 
 // Formats in the version sequence of the database have a nonzero number;
@@ -18,7 +20,7 @@ struct DataType {
   std::vector<std::u16string> patterns;
 };
 
-constexpr std::uint32_t kNativeVersion = 0x201;
+constexpr std::uint32_t kNativeVersion = format_identity::kVersion10;
 // Stands for "detect the format"; never the source or destination of a
 // conversion.
 constexpr std::uint32_t kAllFormatsVersion = 0xFF01;

@@ -5,26 +5,22 @@
 
 #include "filters/binary_format.h"
 #include "filters/filter_database.h"
+#include "filters/format_identity.h"
 #include "filters/tabular/table_format.h"
 
 namespace {
 
-// The database file ver 1.0, described exactly as Lintel describes it: the
-// keyword manager keeps the first description of a type it meets, and which
-// library it meets first depends on the order of the folder.
-constexpr std::uint32_t kVersion10 = 0x201;
-constexpr char16_t kNameVer10[] = u"Ruvo コマンドデータベース ver 1.0";
-constexpr char16_t kPatternsVer10[] = u"*.ruvo_bin_10";
-
+// The database file ver 1.0 is described exactly as Lintel describes it
+// (format_identity.h): the keyword manager keeps the first description of a
+// type it meets, and which library it meets first depends on the order of
+// the folder.
+//
 // A type outside the version sequence is known by its name alone, so each
 // table has one name that both of its interfaces use: the keyword manager
 // then sees one type that it can load and save (and find again from a
 // recent-file entry or a command line), and chains through ver 1.0 meet. The
 // name says what the file lacks, since it is all the user sees of a type.
-constexpr char16_t kNameCsv[] = u"CSVファイル (UTF-8, 履歴なし)";
-constexpr char16_t kPatternsCsv[] = u"*.csv";
-constexpr char16_t kNameTsv[] = u"TSVファイル (UTF-8, 履歴なし)";
-constexpr char16_t kPatternsTsv[] = u"*.tsv";
+using namespace format_identity;
 
 FilterDatabase readVer10(tansy::InputStream& in) {
   return readBinaryDatabase(in, BinaryReading::Strict);
