@@ -15,7 +15,7 @@
 #include "utility/file/time_stamp.h"
 #include "utility/stream/lookahead_reader.h"
 #include "utility/stream/utf16_stream.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 #include "utility/xml/xml_declaration.h"
 #include "utility/xml/xml_reader.h"
 #include "utility/xml/xml_writer.h"

@@ -4,7 +4,7 @@
 
 #include "keyword_manager/about_dialog.h"
 #include "keyword_manager/resources/resource.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 #include "winui/list_view.h"
 #include "winui/text.h"
 

@@ -9,17 +9,13 @@
 #include "utility/exception.h"
 #include "winui/list_view.h"
 #include "winui/text.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 
 const char16_t* const kTitles[3] = {u"キーワード", u"パス", u"内容"};
 // The text column takes the rest of the list's width.
 constexpr int kWidths[2] = {100, 240};
-
-std::u16string decimal(std::size_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 int clampedInt(std::size_t value) {
   return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
@@ -140,10 +136,10 @@ void HealthCheckDialog::showState() {
   const std::size_t notChecked = static_cast<std::size_t>(
       std::count_if(findings_.begin(), findings_.end(),
                     [](const HealthFinding& f) { return isNotChecked(f.problem); }));
-  const std::u16string counts = u"問題: " + decimal(findings_.size() - notChecked) +
-                                u"件、未確認: " + decimal(notChecked) + u"件";
+  const std::u16string counts = u"問題: " + tansy::decimalText(findings_.size() - notChecked) +
+                                u"件、未確認: " + tansy::decimalText(notChecked) + u"件";
   const std::u16string progress =
-      u"（" + decimal(checked_) + u" / " + decimal(checkedCommands().size()) + u"）";
+      u"（" + tansy::decimalText(checked_) + u" / " + tansy::decimalText(checkedCommands().size()) + u"）";
   std::u16string text;
   switch (state_) {
     case State::running:

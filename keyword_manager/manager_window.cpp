@@ -21,6 +21,7 @@
 #include "utility/file/path.h"
 #include "utility/stream/std_stream.h"
 #include "winui/text.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ const std::vector<int> kToolbarButtons = {ID_FILE_OPEN, ID_FILE_SAVE, winui::Fra
                                           ID_ITEM_DELETE, winui::FrameBars::kSeparator, ID_APP_ABOUT};
 
 constexpr char16_t kGoneFromDatabase[] = u"選んだコマンドはもうデータベースにありません。";
-
-std::u16string decimal(std::size_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 // A window that takes no input while a modal loop of another one runs.
 class DisabledWhile {
@@ -348,7 +344,7 @@ void ManagerWindow::selectInList(const std::vector<CommandStore::Id>& ids) {
     return;
   }
   ListView_EnsureVisible(view_.list(), static_cast<int>(rows.front()), FALSE);
-  showStatus(u"コマンドを一覧で選択しました（" + decimal(rows.size()) + u"件）。");
+  showStatus(u"コマンドを一覧で選択しました（" + tansy::decimalText(rows.size()) + u"件）。");
 }
 
 void ManagerWindow::expandShortcuts(const std::vector<CommandStore::Id>& ids) {

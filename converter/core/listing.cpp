@@ -7,6 +7,7 @@
 #include "converter/core/exit_code.h"
 #include "converter/core/type_names.h"
 #include "ruvo_version.h"
+#include "utility/text/value_conversion.h"
 
 namespace converter {
 
@@ -14,15 +15,6 @@ using db_filter::DataType;
 using db_filter::Manager;
 
 namespace {
-
-std::u16string decimal(std::uint32_t value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
 
 std::u16string padded(std::u16string_view text, std::size_t width) {
   std::u16string line(text);
@@ -99,7 +91,7 @@ std::u16string helpText(std::u16string_view programName) {
   }
   text += u"\n終了コード:\n";
   for (const ExitCodeLine& line : kExitCodeLines) {
-    text += u"  " + decimal(static_cast<std::uint32_t>(line.code)) + u"  " +
+    text += u"  " + tansy::decimalText(static_cast<std::uint32_t>(line.code)) + u"  " +
             std::u16string(line.meaning) + u"\n";
   }
   return text;
@@ -121,7 +113,7 @@ std::u16string formatListText(const Manager& manager, std::u16string_view filter
   if (manager.interfaceTable().empty()) text += u"  (ありません)\n";
   for (const db_filter::FilterInterface& f : manager.interfaceTable()) {
     text += u"  " + f.source->type_name + u" -> " + f.destination->type_name + u"  " + f.dllPath +
-            u" #" + decimal(f.number) + u"\n";
+            u" #" + tansy::decimalText(f.number) + u"\n";
   }
   return text;
 }

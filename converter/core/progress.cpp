@@ -1,4 +1,5 @@
 #include "converter/core/progress.h"
+#include "utility/text/value_conversion.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,15 +8,6 @@
 namespace converter {
 
 namespace {
-
-std::u16string decimal(std::uint64_t value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
 
 // The terminal columns the text takes: ASCII one, everything else (kana,
 // kanji, full-width forms) two, which is enough to blank the line again.
@@ -47,9 +39,9 @@ void Progress::update(std::uint64_t done) {
   if (drawn_ && value == shownValue_) return;
   std::u16string text = programName_ + u": " + label_;
   if (total_ > 0) {
-    text += u' ' + decimal(value) + u'%';
+    text += u' ' + tansy::decimalText(value) + u'%';
   } else if (value > 0) {
-    text += u' ' + decimal(value) + u" MB";
+    text += u' ' + tansy::decimalText(value) + u" MB";
   }
   draw(text);
   drawn_ = true;

@@ -10,6 +10,7 @@
 
 #include "utility/exception.h"
 #include "utility/text/utf8.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ constexpr char16_t kNul[] = u"NUL文字があります。";
 constexpr char16_t kBadUtf8[] = u"UTF-8として正しくないバイトがあります。";
 
 [[noreturn]] void fail(std::uint64_t line, const char16_t* what) {
-  std::u16string detail;
-  for (const char digit : std::to_string(line)) detail += static_cast<char16_t>(digit);
+  std::u16string detail = tansy::decimalText(line);
   detail += u"行目: ";
   detail += what;
   throw tansy::Exception(tansy::ErrorKind::BadFormat, std::move(detail));

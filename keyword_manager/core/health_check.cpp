@@ -8,6 +8,7 @@
 #include "utility/exception.h"
 #include "utility/file/path.h"
 #include "utility/text/char_class.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ bool isSchemeUnit(char16_t c) {
   return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
-std::u16string decimal(std::uint32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string errorText(std::uint32_t code) { return u"エラー " + decimal(code); }
+std::u16string errorText(std::uint32_t code) { return u"エラー " + tansy::decimalText(code); }
 
 // A text joined to another with "、", either of them possibly empty.
 std::u16string joined(std::u16string first, const std::u16string& second) {
@@ -132,7 +128,7 @@ class Checker {
         // Only what says for certain that the page is gone; a server that
         // wants a login or refuses robots still has the page.
         if (status.code == 404 || status.code == 410) {
-          report(HealthProblem::webNotFound, joined(about, u"HTTP " + decimal(status.code)));
+          report(HealthProblem::webNotFound, joined(about, u"HTTP " + tansy::decimalText(status.code)));
         }
         return;
       case tansy::WebStatus::Kind::unreachable:

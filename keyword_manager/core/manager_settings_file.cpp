@@ -13,7 +13,7 @@
 #include "utility/stream/utf16_stream.h"
 #include "utility/system/executable_path.h"
 #include "utility/system/user_name.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 #include "utility/xml/xml_reader.h"
 #include "utility/xml/xml_writer.h"
 

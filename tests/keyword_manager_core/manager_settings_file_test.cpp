@@ -13,7 +13,7 @@
 #include "utility/exception.h"
 #include "utility/file/file_entry.h"
 #include "utility/stream/memory_stream.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "utility/file/broken_copy.h"
+#include "utility/text/value_conversion.h"
 
 #include <string>
 
@@ -36,8 +37,7 @@ std::u16string copyAsBroken(const FileEntry& file, TimeStamp now) {
   // save: an earlier copy is never overwritten.
   std::u16string copy = name;
   for (int number = 2; file.entryFor(copy)->exists(); ++number) {
-    copy = name + u"-";
-    for (char c : std::to_string(number)) copy += static_cast<char16_t>(c);
+    copy = name + u"-" + decimalText(static_cast<std::uint64_t>(number));
   }
   file.copyTo(copy);
   return copy;

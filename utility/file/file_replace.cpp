@@ -14,6 +14,7 @@
 #include "utility/file/path.h"
 #include "utility/last_error.h"
 #include "utility/stream/output_stream.h"
+#include "utility/text/value_conversion.h"
 
 namespace tansy {
 
@@ -123,7 +124,7 @@ void removeStaleTemporaryFiles(const FileEntry& target) {
 std::u16string temporarySavePath(std::u16string_view target) {
   std::u16string path(target);
   path += temporarySaveSuffix;
-  for (char c : std::to_string(file_system::currentProcessId())) path += static_cast<char16_t>(c);
+  path += decimalText(file_system::currentProcessId());
   return path;
 }
 

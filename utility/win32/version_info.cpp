@@ -7,7 +7,7 @@
 
 #include "utility/exception.h"
 #include "utility/file/path.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 #include "utility/win32/wide_text.h"
 
 namespace tansy {

@@ -9,7 +9,7 @@
 #include "utility/file/file_entry.h"
 #include "utility/stream/lookahead_reader.h"
 #include "utility/stream/utf16_stream.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 #include "utility/xml/xml_reader.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/filters/host/host_test_support.h"
 #include "utility/file/path.h"
 #include "utility/system/dynamic_library.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/utility/system/child_program.h"
 #include "utility/exception.h"
 #include "utility/system/process.h"
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 
 namespace tansy {
 namespace {

@@ -1,4 +1,4 @@
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 
 #include <stdexcept>
 
@@ -25,6 +25,21 @@ std::u16string digitsOf(std::uint32_t value, int radix, bool negative) {
   if (negative) buffer[--at] = u'-';
   return std::u16string(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
 }
+
+}  // namespace
+
+std::u16string decimalText(std::uint64_t value) {
+  // 20 decimal digits at most.
+  char16_t buffer[20];
+  std::size_t at = sizeof buffer / sizeof buffer[0];
+  do {
+    buffer[--at] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return std::u16string(buffer + at, buffer + sizeof buffer / sizeof buffer[0]);
+}
+
+namespace {
 
 bool onlySpaceFrom(std::u16string_view text, std::size_t from) {
   for (std::size_t i = from; i < text.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "utility/system/value_conversion.h"
+#include "utility/text/value_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@ TEST(ValueConversionTest, IntegersToText) {
   EXPECT_EQ(uintToText(35, 36), u"z");
   EXPECT_THROW(intToText(1, 1), std::invalid_argument);
   EXPECT_THROW(uintToText(1, 37), std::invalid_argument);
+  EXPECT_EQ(decimalText(0), u"0");
+  EXPECT_EQ(decimalText(18446744073709551615u), u"18446744073709551615");
 }
 
 TEST(ValueConversionTest, TextToInt) {

@@ -2,8 +2,8 @@
 // and the XML database formats store them. The rules are those of the C
 // runtime's _itow / _ultow / wcstol / wcstoul, with Windows' 32-bit long, the
 // same in both builds.
-#ifndef TANSY_UTILITY_SYSTEM_VALUE_CONVERSION_H
-#define TANSY_UTILITY_SYSTEM_VALUE_CONVERSION_H
+#ifndef TANSY_UTILITY_TEXT_VALUE_CONVERSION_H
+#define TANSY_UTILITY_TEXT_VALUE_CONVERSION_H
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,8 @@ namespace tansy {
 // bits are written, as _itow does. Digits above 9 are lowercase.
 std::u16string intToText(std::int32_t value, int radix = 10);
 std::u16string uintToText(std::uint32_t value, int radix = 10);
+// The same in radix 10 for counts and sizes beyond 32 bits.
+std::u16string decimalText(std::uint64_t value);
 
 // Leading white space and a sign are accepted; the text is good when only
 // white space follows the number, so an empty or all-space text gives 0.
