@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "utility/text/quoted.h"
+
 namespace converter {
 
 namespace {
 
-std::u16string quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+using tansy::quoted;
 
 // The options that take a value, and where it goes.
 struct ValueOption {

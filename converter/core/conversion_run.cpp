@@ -14,11 +14,13 @@
 #include "converter/core/type_names.h"
 #include "filters/host/filters_initalizer.h"
 #include "filters/host/manager.h"
+#include "keyword_manager/core/document_messages.h"
 #include "utility/exception.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/system/console.h"
+#include "utility/text/quoted.h"
 
 namespace converter {
 
@@ -31,25 +33,12 @@ namespace {
 // anyway, so the block size only decides how often progress can move.
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-std::u16string quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+using tansy::quoted;
 
 // A failed run: its exit code and the line for standard error.
 struct Failure {
   int code;
   std::u16string text;
-};
-
-// Keeps the final bytes of the conversion to the output's format.
-class ByteSink : public db_filter::DatabaseSink {
- public:
-  bool accept(std::string_view bytes, const DataType&) override {
-    bytes_.assign(bytes.data(), bytes.size());
-    return true;
-  }
-  std::string& bytes() { return bytes_; }
-
- private:
-  std::string bytes_;
 };
 
 // Tells whether the stream it passes the bytes on to failed: a failure of
@@ -119,12 +108,12 @@ class ConversionRun {
 
   // The keyword manager's texts for a failed load and a failed save.
   std::u16string readFailed(const std::u16string& error) const {
-    if (inputIsStandard()) return u"読み込みに失敗しました。（" + error + u")";
-    return quoted(arguments_.input) + u" の読み込みに失敗しました。（" + error + u")";
+    if (inputIsStandard()) return document_message::startUpLoadFailed(error);
+    return document_message::loadFailed(arguments_.input, error);
   }
   std::u16string writeFailed(const std::u16string& error) const {
-    if (outputIsStandard()) return u"標準出力へのデータの書き込みに失敗しました。（" + error + u")";
-    return quoted(arguments_.output) + u" の書き込みに失敗しました。（" + error + u")";
+    if (outputIsStandard()) return document_message::stdoutFailed(error);
+    return document_message::saveFailed(arguments_.output, error);
   }
 
   // Any format of the type table; the all-formats entry asks for detection.
@@ -288,7 +277,7 @@ class ConversionRun {
     progress_.begin(u"出力の形式へ変換中", native.bytes().size());
     ProgressInputStream in(native.bytes(), progress_);
     if (outputIsStandard()) {
-      ByteSink result;
+      db_filter::ByteSink result;
       try {
         manager_.convert(to, in, manager_.native(), result);
       } catch (...) {
@@ -359,8 +348,8 @@ int printText(ConverterConsole& console, const ConverterSetup& setup, const std:
     console.standardOutput().flush();
     return kSuccess;
   } catch (...) {
-    console.writeErrorText(setup.programName + u": 標準出力へのデータの書き込みに失敗しました。（" +
-                           tansy::currentExceptionMessage() + u")\n");
+    console.writeErrorText(setup.programName + u": " +
+                           document_message::stdoutFailed(tansy::currentExceptionMessage()) + u"\n");
     return kWriteFailed;
   }
 }

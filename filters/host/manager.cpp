@@ -60,19 +60,6 @@ void LINTEL_CDECL writeStep(void* context, const void* buffer, std::uint32_t cou
   }
 }
 
-// The writer at the end of a save: keeps the final bytes.
-class ByteSink : public DatabaseSink {
- public:
-  bool accept(std::string_view bytes, const DataType&) override {
-    bytes_.assign(bytes.data(), bytes.size());
-    return true;
-  }
-  std::string& bytes() { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
 std::u16string convertFailDetail(Manager::ConvertFail::Code code) {
   return code == Manager::ConvertFail::kNoChain ? u"この形式に対応したデータ変換フィルタがありませんでした。"
                                                 : u"不正なフォーマットです。";

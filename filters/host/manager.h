@@ -51,6 +51,19 @@ class DatabaseSink {
   ~DatabaseSink() = default;
 };
 
+// Keeps the final bytes of a conversion, as they are.
+class ByteSink : public DatabaseSink {
+ public:
+  bool accept(std::string_view bytes, const DataType&) override {
+    bytes_.assign(bytes.data(), bytes.size());
+    return true;
+  }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
 // Parses the bytes into a fresh list, which the caller takes on success;
 // whatever the editor had stays untouched until then.
 class CommandListSink : public DatabaseSink {

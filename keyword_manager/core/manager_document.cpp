@@ -3,46 +3,13 @@
 #include <ctime>
 #include <utility>
 
+#include "keyword_manager/core/document_messages.h"
 #include "utility/exception.h"
 #include "utility/file/file_replace.h"
 #include "utility/file/path.h"
 #include "utility/file/time_stamp.h"
 #include "utility/stream/std_stream.h"
-
-namespace {
-
-std::u16string quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
-
-// The completion texts close an ASCII "(" with ")", the failure texts a
-// full-width "（" with the same ASCII ")".
-std::u16string loadedText(const std::u16string& path, const std::u16string& date) {
-  return quoted(path) + u" の読み込みが完了しました。(" + date + u")";
-}
-std::u16string loadFailedText(const std::u16string& path, const std::u16string& error) {
-  return quoted(path) + u" の読み込みに失敗しました。（" + error + u")";
-}
-std::u16string savedText(const std::u16string& path, const std::u16string& date) {
-  return quoted(path) + u" の保存が完了しました。(" + date + u")";
-}
-std::u16string saveFailedText(const std::u16string& path, const std::u16string& error) {
-  return quoted(path) + u" の書き込みに失敗しました。（" + error + u")";
-}
-std::u16string stdoutWrittenText(const std::u16string& date) {
-  return u"標準出力へのデータ出力が完了しました。(" + date + u")";
-}
-std::u16string stdoutFailedText(const std::u16string& error) {
-  return u"標準出力へのデータの書き込みに失敗しました。（" + error + u")";
-}
-// The command line's failures at start-up: ASCII "(" for a bad command
-// line, the full-width "（" for a failed load, both closed by ASCII ")".
-std::u16string badCommandLineText(const std::u16string& error) {
-  return u"起動時のパラメータが不正です。(" + error + u")";
-}
-std::u16string startUpLoadFailedText(const std::u16string& error) {
-  return u"読み込みに失敗しました。（" + error + u")";
-}
-
-}  // namespace
+#include "utility/text/quoted.h"
 
 std::u16string localDateText() {
   const std::time_t now = std::time(nullptr);
@@ -86,13 +53,13 @@ void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener
         // The caller counts on the data being written when the window
         // closes; a line in the status bar, which the next message
         // replaces, is too easily missed before the edits begin.
-        view_.showFailure(badCommandLineText(e.message()));
+        view_.showFailure(document_message::badCommandLine(e.message()));
       }
     }
   } catch (const AppCmdLine::BadCmdLineException& e) {
-    view_.showStatus(badCommandLineText(e.message()));
+    view_.showStatus(document_message::badCommandLine(e.message()));
   } catch (...) {
-    view_.showStatus(startUpLoadFailedText(tansy::currentExceptionMessage()));
+    view_.showStatus(document_message::startUpLoadFailed(tansy::currentExceptionMessage()));
   }
   view_.fill();
 }
@@ -129,7 +96,7 @@ void ManagerDocument::loadFromCommandLine(const AppCmdLine& line, const InputOpe
   }
   currentPath_ = line.load_path;
   addToHistory();
-  view_.showStatus(quoted(line.load_path) + u" の読み込みが完了しました。");
+  view_.showStatus(tansy::quoted(line.load_path) + u" の読み込みが完了しました。");
 }
 
 void ManagerDocument::armAutosave(const AppCmdLine& line, const db_filter::DataType* loaded) {
@@ -244,10 +211,10 @@ bool ManagerDocument::load(const std::u16string& path, const Loader& loader) {
     savedChanges_ = database_.changes();
     view_.fill();
     addToHistory();
-    view_.showStatus(loadedText(path, dateText_()));
+    view_.showStatus(document_message::loaded(path, dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(loadFailedText(path, tansy::currentExceptionMessage()));
+    view_.showFailure(document_message::loadFailed(path, tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -261,10 +228,10 @@ bool ManagerDocument::saveToFile(const std::u16string& path, const db_filter::Da
     currentType_ = &type;
     savedChanges_ = database_.changes();
     addToHistory();
-    view_.showStatus(savedText(path, dateText_()));
+    view_.showStatus(document_message::saved(path, dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(saveFailedText(path, tansy::currentExceptionMessage()));
+    view_.showFailure(document_message::saveFailed(path, tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -277,10 +244,10 @@ bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tans
     out.flush();
     currentType_ = &type;
     savedChanges_ = database_.changes();
-    view_.showStatus(stdoutWrittenText(dateText_()));
+    view_.showStatus(document_message::stdoutWritten(dateText_()));
     return true;
   } catch (...) {
-    view_.showFailure(stdoutFailedText(tansy::currentExceptionMessage()));
+    view_.showFailure(document_message::stdoutFailed(tansy::currentExceptionMessage()));
     return false;
   }
 }
@@ -292,7 +259,7 @@ void ManagerDocument::runAutosave(const OutputOpener& standardOutput) {
     try {
       out = standardOutput ? standardOutput() : std::make_unique<tansy::StdOutputStream>();
     } catch (...) {
-      view_.showFailure(stdoutFailedText(tansy::currentExceptionMessage()));
+      view_.showFailure(document_message::stdoutFailed(tansy::currentExceptionMessage()));
       return;
     }
     if (out) saveToStandardOutput(*autosave_.type, *out);

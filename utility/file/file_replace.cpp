@@ -13,6 +13,7 @@
 #include "utility/file/file_system_api.h"
 #include "utility/file/path.h"
 #include "utility/last_error.h"
+#include "utility/stream/file_stream.h"
 #include "utility/stream/output_stream.h"
 #include "utility/text/value_conversion.h"
 
@@ -134,7 +135,8 @@ void replaceFileContent(const FileEntry& target, std::string_view bytes) {
 
 void replaceFileContent(const FileEntry& target, const std::function<void(OutputStream&)>& write) {
   const std::u16string path = target.fullPath();
-  if (target.refreshed()->isDirectory()) throw Exception(u"ストリームが開けませんでした。");
+  // What opening a folder as a file answers on Windows.
+  if (target.refreshed()->isDirectory()) throw StreamOpenError(error_code::accessDenied);
 
   const auto temporary = target.entryFor(temporarySavePath(path));
   bool opened = false;
