@@ -32,20 +32,14 @@ void centreOnOwner(HWND dialog) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool AboutDialog::onMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      SetWindowTextW(item(IDC_ABOUT_TEXT), winui::wide(aboutText()));
-      centreOnOwner(hwnd());
-      result = TRUE;
-      return true;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        endModal(LOWORD(wParam));
-        return true;
-      }
-      return false;
-    default:
-      return false;
-  }
+bool AboutDialog::onInit() {
+  SetWindowTextW(item(IDC_ABOUT_TEXT), winui::wide(aboutText()));
+  centreOnOwner(hwnd());
+  return true;
+}
+
+bool AboutDialog::onCommand(int id, int, HWND) {
+  if (id != IDOK && id != IDCANCEL) return false;
+  endModal(id);
+  return true;
 }

@@ -16,7 +16,8 @@ class AboutDialog : public winui::Dialog {
   static std::u16string aboutText();
 
  protected:
-  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
 };
 
 // Puts the dialog in the middle of its owner's window.

@@ -24,13 +24,14 @@ bool CommandEditView::create(HINSTANCE instance, HWND parent) {
   return winui::Dialog::create(instance, IDD_COMMAND_EDIT, parent) != nullptr;
 }
 
-bool CommandEditView::onInitDialog() {
+bool CommandEditView::onInit() {
   list_ = item(IDC_COMMAND_LIST);
   std::vector<winui::ResizeRule> rules{{IDC_COMMAND_LIST, winui::kSizeX | winui::kSizeY}};
   for (int id : kLabelIds) rules.push_back({id, winui::kMoveY});
   for (int id : kEditIds) rules.push_back({id, winui::kMoveY | winui::kSizeX});
   // A child form: no sizing frame of its own.
   resize_.init(hwnd(), rules, WS_CLIPCHILDREN);
+  resizeWith(resize_);
 
   for (int column = 0; column < 4; ++column) winui::list_view::addColumn(list_, column, kColumnTitles[column], 100);
   winui::list_view::setColumnWidth(list_, 0, 128);
@@ -53,21 +54,6 @@ bool CommandEditView::preTranslateMessage(MSG& msg) {
     }
   }
   return isDialogMessage(msg);
-}
-
-bool CommandEditView::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      result = onInitDialog() ? TRUE : FALSE;
-      return true;
-    case WM_NOTIFY:
-      return onNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
-    case WM_SIZE:
-      resize_.onMessage(message, wParam, lParam);
-      return false;
-    default:
-      return false;
-  }
 }
 
 bool CommandEditView::onNotify(const NMHDR& header, LRESULT& result) {

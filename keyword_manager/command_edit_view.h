@@ -50,11 +50,10 @@ class CommandEditView : public winui::Dialog, public EditControls {
   void showInEdits(const Command* command) override;
 
  protected:
-  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool onInit() override;
+  bool onNotify(const NMHDR& header, LRESULT& result) override;
 
  private:
-  bool onInitDialog();
-  bool onNotify(const NMHDR& header, LRESULT& result);
   void onGetDisplayInfo(NMLVDISPINFOW& info);
 
   CommandEditor editor_;

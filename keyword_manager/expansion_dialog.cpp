@@ -23,7 +23,7 @@ std::vector<std::size_t> ExpansionDialog::listedProposals() const {
   return indices;
 }
 
-void ExpansionDialog::onInitDialog() {
+bool ExpansionDialog::onInit() {
   list_ = item(IDC_EXPANSION_LIST);
   resize_.init(hwnd(), {{IDC_EXPANSION_LIST, winui::kSizeX | winui::kSizeY},
                         {IDC_BEFORE_GROUP, winui::kMoveY | winui::kSizeX},
@@ -33,11 +33,13 @@ void ExpansionDialog::onInitDialog() {
                         {IDOK, winui::kMoveX | winui::kMoveY},
                         {IDCANCEL, winui::kMoveX | winui::kMoveY}});
   resize_.keepCurrentSizeAsMinimum();
+  resizeWith(resize_);
   ListView_SetExtendedListViewStyleEx(list_, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int column = 0; column < ExpansionTable::kColumns; ++column) {
     winui::list_view::addColumn(list_, column, kTitles[column], 80);
   }
   fill();
+  return true;
 }
 
 void ExpansionDialog::fill() {
@@ -112,7 +114,7 @@ void ExpansionDialog::accept() {
   endModal(IDOK);
 }
 
-bool ExpansionDialog::onNotify(const NMHDR& header) {
+bool ExpansionDialog::onNotify(const NMHDR& header, LRESULT&) {
   if (header.hwndFrom != list_) return false;
   switch (header.code) {
     case LVN_ITEMCHANGED:
@@ -129,33 +131,14 @@ bool ExpansionDialog::onNotify(const NMHDR& header) {
   }
 }
 
-bool ExpansionDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      onInitDialog();
-      result = TRUE;
-      return true;
-    case WM_SIZE:
-      resize_.onMessage(message, wParam, lParam);
-      return false;
-    case WM_GETMINMAXINFO:
-      resize_.onMessage(message, wParam, lParam);
-      result = 0;
-      return true;
-    case WM_NOTIFY:
-      result = 0;
-      return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        accept();
-        return true;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        endModal(IDCANCEL);
-        return true;
-      }
-      return false;
-    default:
-      return false;
+bool ExpansionDialog::onCommand(int id, int, HWND) {
+  if (id == IDOK) {
+    accept();
+    return true;
   }
+  if (id == IDCANCEL) {
+    endModal(IDCANCEL);
+    return true;
+  }
+  return false;
 }

@@ -26,11 +26,11 @@ class ExpansionDialog : public winui::Dialog {
   std::vector<std::size_t> listedProposals() const;
 
  protected:
-  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
+  bool onNotify(const NMHDR& header, LRESULT& result) override;
 
  private:
-  void onInitDialog();
-  bool onNotify(const NMHDR& header);
   void fill();
   // Shows the single selected row's fields, or empties them for none or
   // several; always when forced, else only when the selection moved.

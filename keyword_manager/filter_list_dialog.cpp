@@ -51,24 +51,16 @@ void FilterListDialog::fill() {
   }
 }
 
-bool FilterListDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      resize_.init(hwnd(), {{IDC_FILTER_LIST, winui::kSizeX | winui::kSizeY}});
-      fill();
-      centreOnOwner(hwnd());
-      result = TRUE;
-      return true;
-    case WM_SIZE:
-      resize_.onMessage(message, wParam, lParam);
-      return false;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        endModal(LOWORD(wParam));
-        return true;
-      }
-      return false;
-    default:
-      return false;
-  }
+bool FilterListDialog::onInit() {
+  resize_.init(hwnd(), {{IDC_FILTER_LIST, winui::kSizeX | winui::kSizeY}});
+  resizeWith(resize_);
+  fill();
+  centreOnOwner(hwnd());
+  return true;
+}
+
+bool FilterListDialog::onCommand(int id, int, HWND) {
+  if (id != IDOK && id != IDCANCEL) return false;
+  endModal(id);
+  return true;
 }

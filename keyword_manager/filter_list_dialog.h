@@ -22,7 +22,8 @@ class FilterListDialog : public winui::Dialog {
   static std::array<std::u16string, kColumns> rowTexts(const db_filter::FilterInterface& filter);
 
  protected:
-  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
 
  private:
   void fill();

@@ -48,7 +48,7 @@ bool HealthCheckDialog::preTranslateMessage(MSG& msg) {
   return isDialogMessage(msg);
 }
 
-void HealthCheckDialog::onInitDialog() {
+bool HealthCheckDialog::onInit() {
   list_ = item(IDC_HEALTH_LIST);
   resize_.init(hwnd(), {{IDC_HEALTH_STATUS, winui::kSizeX},
                         {IDC_HEALTH_PROGRESS, winui::kSizeX},
@@ -60,6 +60,7 @@ void HealthCheckDialog::onInitDialog() {
                         {IDC_HEALTH_CANCEL, winui::kMoveX | winui::kMoveY},
                         {IDCANCEL, winui::kMoveX | winui::kMoveY}});
   resize_.keepCurrentSizeAsMinimum();
+  resizeWith(resize_);
   ListView_SetExtendedListViewStyleEx(list_, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int column = 0; column < 3; ++column) {
     winui::list_view::addColumn(list_, column, kTitles[column], column < 2 ? kWidths[column] : 100);
@@ -67,6 +68,7 @@ void HealthCheckDialog::onInitDialog() {
   ListView_SetColumnWidth(list_, 2, LVSCW_AUTOSIZE_USEHEADER);
   loop_.addMessageFilter(this);
   registered_ = true;
+  return true;
 }
 
 void HealthCheckDialog::start(std::vector<CheckedCommand> commands) {
@@ -204,7 +206,12 @@ std::vector<CommandStore::Id> HealthCheckDialog::shortcutIds() const {
   return ids;
 }
 
-void HealthCheckDialog::onCommand(WORD id) {
+bool HealthCheckDialog::onCommand(int id, int, HWND) {
+  runCommand(id);
+  return true;
+}
+
+void HealthCheckDialog::runCommand(int id) {
   switch (id) {
     case IDC_HEALTH_SELECT: {
       const std::vector<CommandStore::Id> ids = selectedIds();
@@ -263,7 +270,7 @@ void HealthCheckDialog::onGetDisplayInfo(NMLVDISPINFOW& info) {
   entry.pszText[n] = L'\0';
 }
 
-bool HealthCheckDialog::onNotify(const NMHDR& header) {
+bool HealthCheckDialog::onNotify(const NMHDR& header, LRESULT&) {
   if (header.hwndFrom != list_) return false;
   switch (header.code) {
     case LVN_GETDISPINFOW:
@@ -274,7 +281,7 @@ bool HealthCheckDialog::onNotify(const NMHDR& header) {
       if (winui::list_view::changesSelection(header)) updateButtons();
       return true;
     case NM_DBLCLK:
-      onCommand(IDC_HEALTH_SELECT);
+      runCommand(IDC_HEALTH_SELECT);
       return true;
     default:
       return false;
@@ -283,23 +290,6 @@ bool HealthCheckDialog::onNotify(const NMHDR& header) {
 
 bool HealthCheckDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_INITDIALOG:
-      onInitDialog();
-      result = TRUE;
-      return true;
-    case WM_SIZE:
-      resize_.onMessage(message, wParam, lParam);
-      return false;
-    case WM_GETMINMAXINFO:
-      resize_.onMessage(message, wParam, lParam);
-      result = 0;
-      return true;
-    case WM_NOTIFY:
-      result = 0;
-      return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_COMMAND:
-      onCommand(LOWORD(wParam));
-      return true;
     case WM_TIMER:
       if (wParam != kTakeTimer) return false;
       takeHandover();

@@ -76,13 +76,14 @@ class HealthCheckDialog : public winui::Dialog, public winui::MessageFilter {
   bool preTranslateMessage(MSG& msg) override;
 
  protected:
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
+  bool onNotify(const NMHDR& header, LRESULT& result) override;
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void onInitDialog();
-  bool onNotify(const NMHDR& header);
   void onGetDisplayInfo(NMLVDISPINFOW& info);
-  void onCommand(WORD id);
+  void runCommand(int id);
   void start(std::vector<CheckedCommand> commands);
   // Ends the run at hand, if any: cancelled, waited for (HealthCheckWorker::
   // stop), its last findings taken over.

@@ -45,34 +45,25 @@ bool AddCommandDialog::run(HINSTANCE instance, HWND owner) {
   return result == IDOK && (owner == nullptr || IsWindow(owner));
 }
 
-bool AddCommandDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  switch (message) {
-    case WM_INITDIALOG:
-      onInit();
-      result = TRUE;
-      return true;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        onOk();
-        return true;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        endModal(IDCANCEL);
-        return true;
-      }
-      return false;
-    case WM_GETMINMAXINFO:
-      onMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
-      return true;
-    case WM_SIZE:
-      resize_.onMessage(message, wParam, lParam);
-      return false;
-    default:
-      return false;
+bool AddCommandDialog::onCommand(int id, int, HWND) {
+  if (id == IDOK) {
+    onOk();
+    return true;
   }
+  if (id == IDCANCEL) {
+    endModal(IDCANCEL);
+    return true;
+  }
+  return false;
 }
 
-void AddCommandDialog::onInit() {
+bool AddCommandDialog::onMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+  if (message != WM_GETMINMAXINFO) return false;
+  onMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+  return true;
+}
+
+bool AddCommandDialog::onInit() {
   centreOnOwner();
   resize_.init(hwnd(),
                {{IDC_ADD_KEYWORD, winui::kSizeX},
@@ -82,6 +73,7 @@ void AddCommandDialog::onInit() {
                 {IDOK, winui::kMoveX},
                 {IDCANCEL, winui::kMoveX}},
                WS_CLIPCHILDREN);
+  resizeWith(resize_);
 
   const CommandProposal proposal = proposeCommand(path_, readVersion_);
   command_ = proposal.command;
@@ -99,6 +91,7 @@ void AddCommandDialog::onInit() {
   if (proposal.commentSelection >= 0) {
     SendMessageW(comment, CB_SETCURSEL, static_cast<WPARAM>(proposal.commentSelection), 0);
   }
+  return true;
 }
 
 void AddCommandDialog::onOk() {

@@ -46,10 +46,11 @@ class AddCommandDialog : public winui::Dialog {
   const Command& command() const { return command_; }
 
  protected:
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void onInit();
   void onOk();
   void onMinMaxInfo(MINMAXINFO& info) const;
   void centreOnOwner();

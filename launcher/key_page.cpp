@@ -44,7 +44,7 @@ std::u16string KeyPage::operationText(Operation op) const {
   return winui::loadString(instance(), IDS_OP_STEP_EXPLORER_MODE + operationIndex(op));
 }
 
-void KeyPage::onInit() {
+bool KeyPage::onInit() {
   Filling filling(filling_);
   setCheck(IDC_KEY_HOTKEY_ENABLE, values_.hotkeyCheck);
   setCheck(IDC_KEY_CUSTOMIZE_ENABLE, values_.customizeCheck);
@@ -86,9 +86,10 @@ void KeyPage::onInit() {
   }
   fillList();
   enableCustomization();
+  return true;
 }
 
-void KeyPage::onApply() {
+void KeyPage::readControls() {
   takeSelection();
   values_.hotkeyCheck = check(IDC_KEY_HOTKEY_ENABLE);
   values_.customizeCheck = check(IDC_KEY_CUSTOMIZE_ENABLE);
@@ -172,8 +173,8 @@ void KeyPage::enableCustomization() {
   }
 }
 
-void KeyPage::onCommand(WORD id, WORD code) {
-  if (filling_) return;
+bool KeyPage::onCommand(int id, int code, HWND) {
+  if (filling_) return false;
   switch (id) {
     case IDC_KEY_HOTKEY_ENABLE:
       if (code == BN_CLICKED) enable(IDC_KEY_HOTKEY, ticked(IDC_KEY_HOTKEY_ENABLE));
@@ -232,12 +233,14 @@ void KeyPage::onCommand(WORD id, WORD code) {
     default:
       break;
   }
+  return false;
 }
 
-void KeyPage::onNotify(const NMHDR& header) {
-  if (filling_ || header.idFrom != IDC_KEY_BINDINGS || header.code != LVN_ITEMCHANGED) return;
+bool KeyPage::onNotify(const NMHDR& header, LRESULT&) {
+  if (filling_ || header.idFrom != IDC_KEY_BINDINGS || header.code != LVN_ITEMCHANGED) return false;
   const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if ((change.uChanged & LVIF_STATE) == 0) return;
-  if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0) return;
+  if ((change.uChanged & LVIF_STATE) == 0) return false;
+  if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0) return false;
   takeSelection();
+  return false;
 }

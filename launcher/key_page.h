@@ -16,10 +16,11 @@ class KeyPage : public SettingsPage {
   KeyPage(HINSTANCE instance, KeyPageValues& values, bool& okPressed);
 
  protected:
-  void onInit() override;
-  void onApply() override;
-  void onCommand(WORD id, WORD code) override;
-  void onNotify(const NMHDR& header) override;
+  bool onInit() override;
+  void readControls() override;
+  // Both leave the message to the defaults too, as the page always has.
+  bool onCommand(int id, int code, HWND control) override;
+  bool onNotify(const NMHDR& header, LRESULT& result) override;
 
  private:
   HWND list() const;

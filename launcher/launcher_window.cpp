@@ -45,7 +45,7 @@ bool LauncherWindow::create(HWND owner) {
 
 std::u16string LauncherWindow::loadString(UINT id) const { return winui::loadString(instance_, id); }
 
-bool LauncherWindow::onInitDialog() {
+bool LauncherWindow::onInit() {
   edit_ = item(IDC_LAUNCHER_EDIT);
   list_ = item(IDC_LAUNCHER_LIST);
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -143,9 +143,6 @@ bool LauncherWindow::preTranslateMessage(MSG& msg) {
 bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
-    case WM_INITDIALOG:
-      result = onInitDialog() ? TRUE : FALSE;
-      return true;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_ACTIVE) return false;
       SetFocus(edit_);
@@ -153,8 +150,6 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_CLOSE:
       ShowWindow(hwnd(), SW_HIDE);
       return true;
-    case WM_COMMAND:
-      return onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SYSCOMMAND:
       return onSystemCommand(wParam);
     case WM_KEYDOWN:
@@ -203,15 +198,6 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case kRelayout:
       relayout();
       return true;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header == nullptr || header->hwndFrom != list_ || header->code != LVN_GETDISPINFOW) {
-        return false;
-      }
-      auto& request = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-      if (request.mask & LVIF_IMAGE) request.iImage = rowIcon(request.iItem);
-      return true;
-    }
     case WM_GETMINMAXINFO:
       onMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return true;
@@ -241,7 +227,15 @@ bool LauncherWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
   }
 }
 
-bool LauncherWindow::onCommand(WORD id, WORD code, HWND control) {
+// The list asks for the icons of the rows it draws.
+bool LauncherWindow::onNotify(const NMHDR& header, LRESULT&) {
+  if (header.hwndFrom != list_ || header.code != LVN_GETDISPINFOW) return false;
+  auto& request = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item;
+  if (request.mask & LVIF_IMAGE) request.iImage = rowIcon(request.iItem);
+  return true;
+}
+
+bool LauncherWindow::onCommand(int id, int code, HWND control) {
   switch (id) {
     case IDOK:
       runSelected(true);

@@ -115,6 +115,9 @@ class LauncherWindow : public winui::Dialog,
   void onIdle() override {}
 
  protected:
+  bool onInit() override;
+  bool onCommand(int id, int code, HWND control) override;
+  bool onNotify(const NMHDR& header, LRESULT& result) override;
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   bool onAltMessage(int mapId, HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                     LRESULT& result) override;
@@ -133,8 +136,6 @@ class LauncherWindow : public winui::Dialog,
   // (listSizeFor); the stored value stays as it is.
   int rowLimit() const;
 
-  bool onInitDialog();
-  bool onCommand(WORD id, WORD code, HWND control);
   bool onSystemCommand(WPARAM command);
   void onTimer(UINT_PTR id);
   void onSettingChange(const wchar_t* area);

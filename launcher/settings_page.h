@@ -1,40 +1,25 @@
-// One page of the settings sheet: a property page from a dialog template
-// whose procedure binds the page object at WM_INITDIALOG and forwards to
-// it; nothing the handlers throw reaches the system. The page object must
-// outlive the sheet it is shown in.
+// One page of the settings sheet: a property page (winui/property_page.h)
+// with the helpers of the settings' fields. The page object must outlive the
+// sheet it is shown in.
 #ifndef RUVO_LAUNCHER_SETTINGS_PAGE_H
 #define RUVO_LAUNCHER_SETTINGS_PAGE_H
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdint>
 
-class SettingsPage {
+#include "winui/property_page.h"
+
+class SettingsPage : public winui::PropertyPage {
  public:
   // okPressed is set when the sheet applies its pages for OK.
   SettingsPage(HINSTANCE instance, int templateId, bool& okPressed)
-      : instance_(instance), templateId_(templateId), okPressed_(okPressed) {}
-  virtual ~SettingsPage() = default;
-  SettingsPage(const SettingsPage&) = delete;
-  SettingsPage& operator=(const SettingsPage&) = delete;
-
-  // The page's description for the sheet header. No title of its own: the
-  // tab shows the template's caption.
-  PROPSHEETPAGEW description();
-  HWND hwnd() const { return hwnd_; }
+      : PropertyPage(instance, templateId), okPressed_(okPressed) {}
 
  protected:
-  HINSTANCE instance() const { return instance_; }
-  HWND item(int id) const { return GetDlgItem(hwnd_, id); }
-
-  // WM_INITDIALOG.
-  virtual void onInit() = 0;
-  // The sheet applies its pages (OK): the controls go back into the values.
-  // A page never refuses.
-  virtual void onApply() = 0;
-  virtual void onCommand(WORD id, WORD code) {}
-  virtual void onNotify(const NMHDR& header) {}
+  // The sheet applies its pages (OK or Apply): the controls go back into the
+  // values.
+  virtual void readControls() = 0;
 
   // Check boxes show 0, 1 or 2; anything else as not ticked.
   void setCheck(int id, std::int32_t state);
@@ -47,14 +32,10 @@ class SettingsPage {
   bool readNumber(int id, std::int32_t& value);
 
  private:
-  static INT_PTR CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void onApply(bool ok) final;
   void failedField(int id);
 
-  HINSTANCE instance_;
-  int templateId_;
   bool& okPressed_;
-  HWND hwnd_ = nullptr;
 };
 
 #endif

@@ -15,14 +15,15 @@ class ResultSearchPage : public SettingsPage {
       : SettingsPage(instance, IDD_RESULT_SEARCH_PAGE, okPressed), values_(values) {}
 
  protected:
-  void onInit() override {
+  bool onInit() override {
     // The first field that cannot be written has the focus; the ones after
     // it stay empty.
-    if (!writeNumber(IDC_SEARCH_MAX_RESULT, values_.maxResult)) return;
-    if (!writeNumber(IDC_SEARCH_MAX_MEMORY, values_.memoryKb)) return;
+    if (!writeNumber(IDC_SEARCH_MAX_RESULT, values_.maxResult)) return true;
+    if (!writeNumber(IDC_SEARCH_MAX_MEMORY, values_.memoryKb)) return true;
     writeNumber(IDC_SEARCH_MAX_DEPTH, values_.depth);
+    return true;
   }
-  void onApply() override {
+  void readControls() override {
     // A field without a number counts as 0 and ends the reading: the fields
     // after it keep the values they were copied in with.
     if (!readNumber(IDC_SEARCH_MAX_RESULT, values_.maxResult)) return;
@@ -40,7 +41,7 @@ class MiscPage : public SettingsPage {
       : SettingsPage(instance, IDD_MISC_PAGE, okPressed), values_(values) {}
 
  protected:
-  void onInit() override {
+  bool onInit() override {
     setCheck(IDC_MISC_NO_LOAD_ICON, values_.noLoadIconCheck);
     setCheck(IDC_MISC_SHOW_TASK_ICON, values_.showTaskIconCheck);
     setCheck(IDC_MISC_SAVE_ON_RUN, values_.saveOnRunCheck);
@@ -48,8 +49,9 @@ class MiscPage : public SettingsPage {
     setCheck(IDC_MISC_SAVE_BY_TIME, values_.saveByTimeCheck);
     writeNumber(IDC_MISC_SAVE_MINUTES, values_.minutes);
     enableMinutes();
+    return true;
   }
-  void onApply() override {
+  void readControls() override {
     values_.noLoadIconCheck = check(IDC_MISC_NO_LOAD_ICON);
     values_.showTaskIconCheck = check(IDC_MISC_SHOW_TASK_ICON);
     values_.saveOnRunCheck = check(IDC_MISC_SAVE_ON_RUN);
@@ -57,8 +59,10 @@ class MiscPage : public SettingsPage {
     values_.saveByTimeCheck = check(IDC_MISC_SAVE_BY_TIME);
     readNumber(IDC_MISC_SAVE_MINUTES, values_.minutes);
   }
-  void onCommand(WORD id, WORD code) override {
-    if (id == IDC_MISC_SAVE_BY_TIME && code == BN_CLICKED) enableMinutes();
+  bool onCommand(int id, int code, HWND) override {
+    if (id != IDC_MISC_SAVE_BY_TIME || code != BN_CLICKED) return false;
+    enableMinutes();
+    return true;
   }
 
  private:

@@ -1,5 +1,9 @@
 #include "winui/dialog.h"
 
+#include <commctrl.h>
+
+#include "winui/dialog_resize.h"
+
 namespace winui {
 namespace {
 
@@ -63,9 +67,23 @@ void Dialog::destroy() {
 }
 
 INT_PTR CALLBACK Dialog::dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Dialog* self = message == WM_INITDIALOG ? reinterpret_cast<Dialog*>(lParam) : nullptr;
+  return dispatch(self, hwnd, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK Dialog::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Dialog* self = nullptr;
   if (message == WM_INITDIALOG) {
-    self = reinterpret_cast<Dialog*>(lParam);
+    const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
+    if (page == nullptr || page->lParam == 0) return TRUE;
+    self = reinterpret_cast<Dialog*>(page->lParam);
+  }
+  return dispatch(self, hwnd, message, wParam, lParam);
+}
+
+// self: the object to bind, at WM_INITDIALOG.
+INT_PTR Dialog::dispatch(Dialog* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     self->hwnd_ = hwnd;
   } else {
@@ -82,12 +100,32 @@ INT_PTR CALLBACK Dialog::dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   return answer;
 }
 
+bool Dialog::handleAs(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (resize_ != nullptr && (message == WM_SIZE || message == WM_GETMINMAXINFO)) {
+    resize_->onMessage(message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_INITDIALOG:
+      result = onInit() ? TRUE : FALSE;
+      return true;
+    case WM_COMMAND:
+      if (onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return true;
+      break;
+    case WM_NOTIFY:
+      if (lParam != 0 && onNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return true;
+      break;
+    default:
+      break;
+  }
+  return onMessage(message, wParam, lParam, result);
+}
+
 INT_PTR Dialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   bool handled = false;
   // The system's frames below us cannot unwind a C++ exception.
   try {
-    handled = onMessage(message, wParam, lParam, result);
+    handled = handleAs(message, wParam, lParam, result);
   } catch (...) {
     handled = false;
     onHandlerException();

@@ -1,12 +1,17 @@
-// A dialog from a resource template, modeless or modal. One static dialog
-// procedure binds the object at WM_INITDIALOG and forwards every later
-// message to onMessage(); nothing the handlers throw reaches the system.
+// A dialog from a resource template, modeless or modal, or a property page
+// (winui/property_page.h). One static dialog procedure binds the object at
+// WM_INITDIALOG and hands every later message to the object: the messages
+// every dialog handles to onInit(), onCommand() and onNotify(), with what
+// they carry, and everything else (and what those leave unhandled) to
+// onMessage(). Nothing the handlers throw reaches the system.
 #ifndef WINUI_DIALOG_H
 #define WINUI_DIALOG_H
 
 #include <windows.h>
 
 namespace winui {
+
+class DialogResize;
 
 class Dialog {
  public:
@@ -35,20 +40,40 @@ class Dialog {
   bool isDialogMessage(MSG& msg) { return hwnd_ != nullptr && IsDialogMessageW(hwnd_, &msg); }
 
  protected:
-  // True when handled; result is then the message's answer (for
-  // WM_INITDIALOG: true to let the system set the default focus). Unhandled
-  // messages go to the dialog defaults.
-  virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+  // WM_INITDIALOG. True lets the system set the default focus; false means
+  // the handler set it.
+  virtual bool onInit() { return true; }
+  // WM_COMMAND from a control, a menu or an accelerator (control null): true
+  // when handled.
+  virtual bool onCommand(int id, int code, HWND control) { return false; }
+  // WM_NOTIFY: true when handled, result then the notification's answer.
+  virtual bool onNotify(const NMHDR& header, LRESULT& result) { return false; }
+  // Any other message, and one the handlers above left unhandled: true when
+  // handled, result then its answer. Unhandled messages go to the dialog
+  // defaults.
+  virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
   // Called for a handler that threw; the message then takes its default
   // course.
   virtual void onHandlerException() noexcept {}
 
+  // A dialog whose controls follow its size: from now on the resize helper
+  // gets WM_SIZE and WM_GETMINMAXINFO before the handlers (it never consumes
+  // them). Call it from onInit() once the helper is initialised.
+  void resizeWith(DialogResize& resize) { resize_ = &resize; }
+
+  // The procedure of a property page: the object is bound at WM_INITDIALOG,
+  // whose lParam is the page's description; its lParam, the object.
+  static INT_PTR CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
   static INT_PTR CALLBACK dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR dispatch(Dialog* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
+  bool handleAs(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   HWND hwnd_ = nullptr;
   bool modal_ = false;
+  DialogResize* resize_ = nullptr;
 };
 
 }  // namespace winui

@@ -13,16 +13,13 @@ class ResizeDialog : public winui::Dialog {
   winui::DialogResize resize;
 
  protected:
-  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-    if (message == WM_INITDIALOG) {
-      resize.init(hwnd(), {{IDC_TEST_WIDE, winui::kSizeX},
-                           {IDC_TEST_RIGHT, winui::kMoveX},
-                           {IDC_TEST_BOTTOM, winui::kMoveY | winui::kSizeX}});
-      result = TRUE;
-      return true;
-    }
-    resize.onMessage(message, wParam, lParam);
-    return false;
+  // The base hands the helper the sizes from here on.
+  bool onInit() override {
+    resize.init(hwnd(), {{IDC_TEST_WIDE, winui::kSizeX},
+                         {IDC_TEST_RIGHT, winui::kMoveX},
+                         {IDC_TEST_BOTTOM, winui::kMoveY | winui::kSizeX}});
+    resizeWith(resize);
+    return true;
   }
 };
 

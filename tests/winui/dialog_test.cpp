@@ -29,15 +29,35 @@ class TestDialog : public winui::Dialog, public winui::AltMessageHandler {
   bool endAtInit = false;
   winui::ControlSubclass editSubclass_;
 
+  // What the command and notification handlers were given, and what
+  // reached onMessage of those two messages.
+  std::vector<std::pair<int, int>> commands;  // id, code
+  std::vector<UINT> notifications;
+  std::vector<UINT> rawMessages;
+
  protected:
+  bool onInit() override {
+    boundAtInit = hwnd();
+    if (subclassEdit) editSubclass_.attach(item(IDC_TEST_EDIT));
+    if (endAtInit) PostMessageW(hwnd(), kEndModal, 0, 0);
+    return true;
+  }
+  // Command 1 and notification 5 are handled; the others fall through.
+  bool onCommand(int id, int code, HWND) override {
+    commands.emplace_back(id, code);
+    return id == 1;
+  }
+  bool onNotify(const NMHDR& header, LRESULT& result) override {
+    notifications.push_back(header.code);
+    result = 77;
+    return header.code == 5;
+  }
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
-      case WM_INITDIALOG:
-        boundAtInit = hwnd();
-        if (subclassEdit) editSubclass_.attach(item(IDC_TEST_EDIT));
-        if (endAtInit) PostMessageW(hwnd(), kEndModal, 0, 0);
-        result = TRUE;
-        return true;
+      case WM_COMMAND:
+      case WM_NOTIFY:
+        rawMessages.push_back(message);
+        return false;
       case kAnswer:
         result = 1234;
         return true;
@@ -75,6 +95,30 @@ TEST(Dialog, ModelessBindsAtInitAndAnswersThroughTheMessageResult) {
   dialog.destroy();
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(dialog.hwnd(), nullptr);
+}
+
+// Commands and notifications reach their handlers with what they carry;
+// what those leave unhandled goes on to onMessage and then to the defaults.
+TEST(Dialog, CommandsAndNotificationsReachTheirHandlers) {
+  TestDialog dialog;
+  HWND hwnd = dialog.create(GetModuleHandleW(nullptr), IDD_TEST_PLAIN, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  // The edit control's own, from its creation.
+  dialog.commands.clear();
+  dialog.rawMessages.clear();
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(2, EN_CHANGE), 0);
+  EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{1, 0}, {2, EN_CHANGE}}));
+  NMHDR handled{hwnd, 9, 5};
+  NMHDR unhandled{hwnd, 9, 6};
+  EXPECT_EQ(SendMessageW(hwnd, WM_NOTIFY, 9, reinterpret_cast<LPARAM>(&handled)), 77)
+      << "the handler's answer";
+  EXPECT_EQ(SendMessageW(hwnd, WM_NOTIFY, 9, reinterpret_cast<LPARAM>(&unhandled)), 0)
+      << "the default answer of a notification left unhandled";
+  EXPECT_EQ(dialog.notifications, (std::vector<UINT>{5, 6}));
+  EXPECT_EQ(dialog.rawMessages, (std::vector<UINT>{WM_COMMAND, WM_NOTIFY}))
+      << "only the unhandled command and notification reach onMessage";
+  dialog.destroy();
 }
 
 TEST(Dialog, MissingTemplateGivesNoWindow) {
