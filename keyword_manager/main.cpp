@@ -13,6 +13,7 @@
 #include "keyword_manager/manager_window.h"
 #include "utility/exception.h"
 #include "utility/system/dynamic_library.h"
+#include "utility/system/user_data_folder.h"
 #include "winui/text.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // written.
 std::unique_ptr<SettingsStore> settingsStore() {
   try {
-    return std::make_unique<ManagerSettingsFile>(managerUserDataFolder(), [](const std::u16string& text) {
+    return std::make_unique<ManagerSettingsFile>(tansy::userDataFolder(), [](const std::u16string& text) {
       // Before the main window exists: a box of its own.
       MessageBoxW(nullptr, winui::wide(text), L"エラー", MB_OK);
     });

@@ -17,6 +17,7 @@
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/system/executable_path.h"
+#include "utility/system/user_data_folder.h"
 #include "winui/text.h"
 
 namespace {
@@ -80,7 +81,7 @@ void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
   std::u16string folder = services_.userFolder;
   if (folder.empty()) {
     try {
-      folder = userDataFolder();
+      folder = tansy::userDataFolder();
     } catch (...) {
       // Without a user name there is no file to read or write: one box, then
       // the defaults and an empty database, and nothing is saved.

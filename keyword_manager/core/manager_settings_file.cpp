@@ -11,8 +11,6 @@
 #include "utility/stream/lookahead_reader.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/stream/utf16_stream.h"
-#include "utility/system/executable_path.h"
-#include "utility/system/user_name.h"
 #include "utility/text/value_conversion.h"
 #include "utility/xml/xml_reader.h"
 #include "utility/xml/xml_writer.h"
@@ -241,11 +239,6 @@ class SettingsDocumentWriter {
 };
 
 }  // namespace
-
-std::u16string managerUserDataFolder() {
-  const std::u16string programFolder = tansy::directoryPart(tansy::normalizePath(tansy::executablePath()));
-  return tansy::joinPath(programFolder, u"UserData/" + tansy::userName());
-}
 
 bool readManagerSettings(tansy::InputStream& bytes, ManagerSettings& settings) {
   tansy::LookaheadReader source(bytes);

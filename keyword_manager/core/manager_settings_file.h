@@ -17,11 +17,6 @@
 
 constexpr std::u16string_view kManagerSettingsFileName = u"RuvoCmdEdit_Setting.xml";
 
-// The folder of the running program's executable, then "UserData/" and the
-// logged-on user's name. Throws the tansy::Exception of executablePath() or
-// userName().
-std::u16string managerUserDataFolder();
-
 // Reads a document (UTF-16LE, the byte order mark optional) into settings.
 // Values go in as they are read, so after a failure the record holds what
 // was read before it; a document without a top-level "AppInfo" changes

@@ -15,6 +15,7 @@
 #include "utility/exception.h"
 #include "utility/file/file_entry.h"
 #include "utility/stream/memory_stream.h"
+#include "utility/system/user_data_folder.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(SettingsFileTest, SavingDoesNotCreateTheFolder) {
 }
 
 TEST(SettingsPathTest, UserDataFolderOfTheProgramFolder) {
-  EXPECT_EQ(userDataFolderFor(u"C:/Tools/Ruvo", u"山田 太郎"), u"C:/Tools/Ruvo/UserData/山田 太郎");
+  EXPECT_EQ(tansy::userDataFolderFor(u"C:/Tools/Ruvo", u"山田 太郎"), u"C:/Tools/Ruvo/UserData/山田 太郎");
   const std::u16string path = settingsFilePath();
   EXPECT_NE(path.find(u"/UserData/"), std::u16string::npos);
   EXPECT_EQ(path.substr(path.size() - kSettingsFileName.size()), kSettingsFileName);
