@@ -80,11 +80,11 @@ std::uint32_t indexOf(const CommandDatabase& db, std::u16string_view keyword) {
   std::uint32_t found = db.commandCount();
   for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
     if (db.keyword(i) == keyword) {
-      EXPECT_EQ(found, db.commandCount()) << "keyword not unique: " << narrow(keyword);
+      EXPECT_EQ(found, db.commandCount()) << "keyword not unique: " << escapedAscii(keyword);
       found = i;
     }
   }
-  EXPECT_LT(found, db.commandCount()) << "no command " << narrow(keyword);
+  EXPECT_LT(found, db.commandCount()) << "no command " << escapedAscii(keyword);
   return found;
 }
 
@@ -103,7 +103,7 @@ FileBytes& FileBytes::pool(std::initializer_list<std::u16string_view> strings) {
   return *this;
 }
 
-std::string narrow(std::u16string_view s) {
+std::string escapedAscii(std::u16string_view s) {
   std::string out;
   for (const char16_t c : s) {
     if (c < 0x80) {

@@ -40,7 +40,7 @@ class FileBytes {
 };
 
 // u"text" printed for gtest messages.
-std::string narrow(std::u16string_view s);
+std::string escapedAscii(std::u16string_view s);
 
 // The bytes of a small valid database: two commands with history.
 std::string sampleFile();

@@ -41,12 +41,12 @@ const KeyCase kKeyCases[] = {
 TEST(FuzzyMatch, KeysOfKnownCases) {
   for (const KeyCase& c : kKeyCases) {
     const auto keys = fast(c.keyword, c.text);
-    ASSERT_EQ(keys.has_value(), c.matches) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
+    ASSERT_EQ(keys.has_value(), c.matches) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
     if (!c.matches) continue;
-    EXPECT_EQ(*keys, c.keys) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
+    EXPECT_EQ(*keys, c.keys) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
     const auto slow = visitMatchings(c.keyword, c.text);
     ASSERT_TRUE(slow.has_value());
-    EXPECT_EQ(slow->keys, *keys) << db_test::narrow(c.keyword) << " / " << db_test::narrow(c.text);
+    EXPECT_EQ(slow->keys, *keys) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
   }
 }
 
@@ -95,10 +95,10 @@ TEST(FuzzyMatch, AgreesWithTheVisitorOnRandomInputs) {
     }
     const auto slow = visitMatchings(keyword, text);
     const auto keys = fast(keyword, text);
-    ASSERT_EQ(keys.has_value(), slow.has_value()) << db_test::narrow(keyword) << " / " << db_test::narrow(text);
+    ASSERT_EQ(keys.has_value(), slow.has_value()) << db_test::escapedAscii(keyword) << " / " << db_test::escapedAscii(text);
     if (!keys) continue;
     ++matched;
-    ASSERT_EQ(*keys, slow->keys) << db_test::narrow(keyword) << " / " << db_test::narrow(text) << ": "
+    ASSERT_EQ(*keys, slow->keys) << db_test::escapedAscii(keyword) << " / " << db_test::escapedAscii(text) << ": "
                                  << keys->missedWordStarts << "," << keys->runValue << "," << keys->firstPosition
                                  << " vs " << slow->keys.missedWordStarts << "," << slow->keys.runValue << ","
                                  << slow->keys.firstPosition;

@@ -27,7 +27,7 @@
 
 namespace {
 
-using db_test::narrow;
+using db_test::escapedAscii;
 
 // Letters of both cases, digits, separators, full-width letters and digits,
 // kana and kanji: every class and every kind of word start.
@@ -64,12 +64,12 @@ TEST(WordStartMask, FollowsTheDocumentedRuleForEveryAsciiPairAndBeyond) {
   for (int i = 0; i < 2000; ++i) keywords.push_back(randomText(random, 90));
   for (const std::u16string& k : keywords) {
     for (std::size_t i = 0; i < k.size(); ++i) {
-      ASSERT_EQ(isWordStart(k, i), documentedWordStart(k, i)) << narrow(k) << " at " << i;
+      ASSERT_EQ(isWordStart(k, i), documentedWordStart(k, i)) << escapedAscii(k) << " at " << i;
     }
     const std::uint64_t mask = wordStartMask(k);
     for (std::size_t i = 0; i < kWordStartMaskLength; ++i) {
       const bool expected = i < k.size() && documentedWordStart(k, i);
-      ASSERT_EQ((mask >> i & 1) != 0, expected) << narrow(k) << " at " << i;
+      ASSERT_EQ((mask >> i & 1) != 0, expected) << escapedAscii(k) << " at " << i;
     }
   }
 }
@@ -92,10 +92,10 @@ TEST(FuzzyMatch, EvaluationWithKnownWordStartsAgreesWithThePlainOne) {
     FuzzyKeys a, b;
     const bool found = plain.evaluate(keyword, text, a);
     ASSERT_EQ(masked.evaluate(keyword, text, wordStartMask(keyword), b), found)
-        << narrow(keyword) << " / " << narrow(text);
+        << escapedAscii(keyword) << " / " << escapedAscii(text);
     if (!found) continue;
     ++matched;
-    ASSERT_EQ(b, a) << narrow(keyword) << " / " << narrow(text);
+    ASSERT_EQ(b, a) << escapedAscii(keyword) << " / " << escapedAscii(text);
   }
   EXPECT_GT(matched, 20000);
 }
@@ -115,19 +115,19 @@ TEST(KeywordSignature, NeverRejectsAKeywordThatHoldsTheText) {
     const std::u16string text = tansy::toLowerCopy(randomText(random, round % 50 == 0 ? 280 : 3));
     const KeywordSignature k = keywordSignature(keyword);
     const KeywordSignature pooled = pooledKeywordGroups(keyword.c_str());
-    ASSERT_EQ(pooled.groups, k.groups) << narrow(keyword);
-    ASSERT_EQ(pooled.repeats, k.repeats) << narrow(keyword);
-    ASSERT_EQ(pooled.wordStarts, SignatureTable::kWordStartsUnknown) << narrow(keyword);
+    ASSERT_EQ(pooled.groups, k.groups) << escapedAscii(keyword);
+    ASSERT_EQ(pooled.repeats, k.repeats) << escapedAscii(keyword);
+    ASSERT_EQ(pooled.wordStarts, SignatureTable::kWordStartsUnknown) << escapedAscii(keyword);
     // What the table works out later is what the whole signature holds.
     SignatureTable table;
     table.resize(1);
     table.set(0, pooled);
-    ASSERT_EQ(table.workOutWordStarts(0, keyword.c_str()), k.wordStarts) << narrow(keyword);
-    ASSERT_EQ(table.knownWordStarts(0), k.wordStarts) << narrow(keyword);
+    ASSERT_EQ(table.workOutWordStarts(0, keyword.c_str()), k.wordStarts) << escapedAscii(keyword);
+    ASSERT_EQ(table.knownWordStarts(0), k.wordStarts) << escapedAscii(keyword);
     if (!isSubsequence(text, keyword)) continue;
     ++held;
     ASSERT_TRUE(signatureMayMatch(k, keywordSignature(text)))
-        << narrow(keyword) << " / " << narrow(text);
+        << escapedAscii(keyword) << " / " << escapedAscii(text);
   }
   EXPECT_GT(held, 1000);
   // Every unit of this keyword starts a word: its mask is the one that says
@@ -308,9 +308,9 @@ TEST(FuzzyScan, SearchEqualsThePlainSearchOnOneThreadAndOnSeveral) {
       for (const std::uint32_t limit : {1u, 3u, 10u, 60u}) {
         const std::vector<std::uint32_t> expected = plainSearch(db, text, limit);
         // The first search of a round builds the signatures, on four threads.
-        ASSERT_EQ(several.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
-        ASSERT_EQ(one.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
-        ASSERT_EQ(uneven.search(db, text, limit), expected) << narrow(text) << " K=" << limit;
+        ASSERT_EQ(several.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
+        ASSERT_EQ(one.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
+        ASSERT_EQ(uneven.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
       }
     }
   }
@@ -327,7 +327,7 @@ TEST(FuzzyScan, CommandsAddedAfterASearchAreFound) {
     db.addCommand({keyword, u"q", u"", u""});
     for (const std::u16string text : {u"x", u"xy", u"XY", u"ax"}) {
       ASSERT_EQ(search.search(db, text, 5), plainSearch(db, text, 5))
-          << narrow(keyword) << " / " << narrow(text);
+          << escapedAscii(keyword) << " / " << escapedAscii(text);
     }
   }
 }

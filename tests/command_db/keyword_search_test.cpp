@@ -128,7 +128,7 @@ TEST_F(KeywordSearchTest, FoldedMatchesAreAppendedAfterTheFourStages) {
       {u"かな", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(find(c.text), c.found) << db_test::narrow(c.text);
+    EXPECT_EQ(find(c.text), c.found) << db_test::escapedAscii(c.text);
   }
   // Only the room the four stages left.
   EXPECT_EQ(find(u"note", 1), Keywords{u"notepad"});

@@ -16,6 +16,7 @@
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ std::wstring native(const std::u16string& path) {
   return std::wstring(reinterpret_cast<const wchar_t*>(backslashed.c_str()));
 }
 
-bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start > timeoutMs) return done();
-    Sleep(10);
-  }
-}
+using test_support::waitUntil;
 
 struct Search {
   DWORD process;

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "utility/system/version_info.h"
+#include "utility/win32/wide_text.h"
 
 namespace {
 
-std::u16string narrow(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 // For the failure messages, which GoogleTest writes as bytes.
@@ -72,13 +72,13 @@ std::u16string windowText(HWND window) {
   const int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
-  return narrow(text);
+  return tansy::win32::fromWide(text);
 }
 
 std::u16string className(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
-  return narrow(name);
+  return tansy::win32::fromWide(name);
 }
 
 bool sameClass(const std::u16string& name, const char16_t* expected) {

@@ -20,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
+#include "utility/win32/wide_text.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ constexpr WORD kKeywordEdit = 203;
 constexpr int kKeywordField = 1002;
 
 std::wstring wide(const std::u16string& text) { return std::wstring(reinterpret_cast<const wchar_t*>(text.c_str())); }
-std::u16string narrow(const std::wstring& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.c_str()));
-}
 std::wstring native(const std::u16string& path) { return wide(tansy::backslashPath(path)); }
 
 class KeywordManagerRoundTripTest : public ::testing::Test {
@@ -55,7 +53,7 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     setting.hotkeyId.modAlt = true;
     setting.hotkeyId.keyCode = VK_F9;
     setting.windowPosition = {100, 100, 400, 130};
-    saveSettingsFile(tansy::normalizePath(narrow(user + L"\\Ruvo_Setting.xml")), setting);
+    saveSettingsFile(tansy::normalizePath(tansy::win32::fromWide(user + L"\\Ruvo_Setting.xml")), setting);
 
     // In command order, as the files keep them; "calc" was run from "ca".
     CommandList db;
@@ -67,7 +65,7 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     writeCommandList(db, out);
   }
 
-  std::u16string databasePath() const { return tansy::normalizePath(narrow(user + L"\\DB.ruvo_bin_10")); }
+  std::u16string databasePath() const { return tansy::normalizePath(tansy::win32::fromWide(user + L"\\DB.ruvo_bin_10")); }
   std::vector<std::wstring> typed(const std::wstring& text) {
     ruvo.type(text);
     return ruvo.rows();

@@ -21,6 +21,8 @@
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
+#include "tests/support/key_input.h"
+#include "utility/win32/wide_text.h"
 
 namespace {
 
@@ -41,12 +43,9 @@ const std::wstring kTitle = L"Ruvo";
 std::wstring wide(const std::u16string& text) {
   return std::wstring(reinterpret_cast<const wchar_t*>(text.c_str()));
 }
-std::u16string narrow(const std::wstring& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.c_str()));
-}
 std::wstring native(const std::u16string& path) { return wide(tansy::backslashPath(path)); }
 // A native path as the utility library takes paths, with "/".
-std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(narrow(path)); }
+std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(tansy::win32::fromWide(path)); }
 
 bool startsWith(const std::wstring& text, const std::wstring& start) {
   return text.compare(0, start.size(), start) == 0;
@@ -77,24 +76,7 @@ KeyBinding binding(std::uint32_t key, Operation op) {
   return b;
 }
 
-// Sends a key combination through the system's input, as a keyboard would.
-void pressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    inputs.push_back(input);
-  }
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *key;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using test_support::pressKeys;
 
 struct MenuSearch {
   DWORD process;
@@ -153,7 +135,7 @@ class RuvoE2eTest : public ::testing::Test {
     ASSERT_TRUE(CopyFileW(native(PROBE_EXE).c_str(), (probeFolder() + L"\\probe.exe").c_str(), FALSE));
   }
   // The probe's path as the database keeps paths, with "/".
-  std::u16string probePath() const { return tansy::normalizePath(narrow(probeFolder())) + u"/probe.exe"; }
+  std::u16string probePath() const { return tansy::normalizePath(tansy::win32::fromWide(probeFolder())) + u"/probe.exe"; }
 
   void writeDatabase(const std::vector<Command>& commands) const {
     makeUserFolder();
@@ -351,7 +333,7 @@ TEST_F(RuvoE2eTest, EnterRunsTheProgramInItsFolderAndTheRunRanksItFirstNextTime)
   ASSERT_NE(lineEnd, std::wstring::npos);
   const std::wstring commandLine = report.substr(0, lineEnd);
   const std::wstring folder = report.substr(lineEnd + 1, report.find(L'\n', lineEnd + 1) - lineEnd - 1);
-  EXPECT_NE(commandLine.find(L"beta \"d e\""), std::wstring::npos) << test_support::toUtf8(narrow(commandLine));
+  EXPECT_NE(commandLine.find(L"beta \"d e\""), std::wstring::npos) << test_support::toUtf8(tansy::win32::fromWide(commandLine));
   EXPECT_EQ(commandLine.find(L"alpha"), std::wstring::npos);
   EXPECT_TRUE(sameFolder(folder, probeFolder()));
 
@@ -587,14 +569,14 @@ TEST_F(RuvoE2eTest, AnUnreadableSettingsFileIsReportedAndWhatWasReadBeforeStays)
   };
   writeDatabase({{u"n1", u"a", u"", u""}, {u"n2", u"b", u"", u""}});
   for (const std::wstring& xml : damaged) {
-    SCOPED_TRACE(narrow(xml).size());
+    SCOPED_TRACE(tansy::win32::fromWide(xml).size());
     writeRawSettings(xml);
     RuvoProcess process;
     ASSERT_TRUE(process.start(exe(), install));
     HWND box = process.waitForBox(kErrorCaption, kStartMs);
     ASSERT_NE(box, nullptr);
     const std::wstring text = RuvoProcess::boxText(box);
-    EXPECT_TRUE(startsWith(text, loadError)) << test_support::toUtf8(narrow(text));
+    EXPECT_TRUE(startsWith(text, loadError)) << test_support::toUtf8(tansy::win32::fromWide(text));
     EXPECT_GT(text.size(), loadError.size());
     RuvoProcess::closeBox(box);
     ASSERT_TRUE(process.waitForWindow(kStartMs));
@@ -615,7 +597,7 @@ TEST_F(RuvoE2eTest, ASettingsFileThatCannotBeReplacedIsReportedAtExitInATopmostB
   HWND box = ruvo.waitForBox(kErrorCaption, kStartMs);
   ASSERT_NE(box, nullptr);
   const std::wstring text = RuvoProcess::boxText(box);
-  EXPECT_TRUE(startsWith(text, L"設定ファイルの保存中にエラーが発生しました。\n")) << test_support::toUtf8(narrow(text));
+  EXPECT_TRUE(startsWith(text, L"設定ファイルの保存中にエラーが発生しました。\n")) << test_support::toUtf8(tansy::win32::fromWide(text));
   RuvoProcess::closeBox(box);
   ASSERT_TRUE(ruvo.waitForExit(kStartMs));
   EXPECT_EQ(ruvo.exitCode(), 0u);
@@ -628,7 +610,7 @@ TEST_F(RuvoE2eTest, AnUnreadableDatabaseIsReportedAndLeftByteForByte) {
   writeSettings(testSetting());
   makeUserFolder();
   const std::string garbage = "not a command database at all";
-  dir.writeFile(u"UserData/" + narrow(e2e::userName()) + u"/DB.ruvo_bin_10", garbage);
+  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10", garbage);
   ASSERT_TRUE(ruvo.start(exe(), install));
   HWND box = ruvo.waitForBox(kErrorCaption, kStartMs);
   ASSERT_NE(box, nullptr);
@@ -672,7 +654,7 @@ TEST_F(RuvoE2eTest, ASecondStartWhileTheKeywordManagerRunsBringsTheManagerToTheF
   writeSettings(testSetting());
   writeDatabase({{u"notepad", u"C:/windows/notepad.exe", u"", u""}});
   // The stand-in keeps a window open until it is closed.
-  dir.writeFile(u"UserData/" + narrow(e2e::userName()) + u"/DB.ruvo_bin_10.stay", "");
+  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10.stay", "");
   launch();
   ruvo.command(kKeywordEdit);
   HWND manager = nullptr;

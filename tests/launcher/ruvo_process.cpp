@@ -40,15 +40,6 @@ std::wstring textOf(HWND window) {
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return done();
-    Sleep(10);
-  }
-  return true;
-}
-
 std::wstring userName() {
   wchar_t name[257] = {};
   DWORD size = 257;

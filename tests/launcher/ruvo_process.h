@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait_until.h"
+
 namespace e2e {
 
-// Polls done() every 10 ms until it holds or timeoutMs have passed; the
-// last answer of done().
-bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+using test_support::waitUntil;
 
 // The Windows user name, the last part of the launcher's user data folder.
 std::wstring userName();

@@ -14,6 +14,7 @@
 #include "launcher/settings_sheet.h"
 #include "tests/launcher_periphery/modal_script.h"
 #include "winui/text.h"
+#include "tests/support/key_input.h"
 
 namespace {
 
@@ -54,24 +55,7 @@ void chooseOperation(HWND keyPage, Operation op) {
                reinterpret_cast<LPARAM>(combo));
 }
 
-// A key combination through the system's input, as a keyboard gives it.
-void pressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    inputs.push_back(input);
-  }
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *key;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using test_support::pressKeys;
 
 KeyStroke stroke(std::uint32_t code, bool ctrl, bool shift) {
   KeyStroke k;

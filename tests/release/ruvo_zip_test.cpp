@@ -19,6 +19,8 @@
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
 #include "utility/system/version_info.h"
+#include "tests/support/key_input.h"
+#include "utility/win32/wide_text.h"
 
 namespace {
 
@@ -39,9 +41,6 @@ std::wstring environment(const wchar_t* name) {
   const wchar_t* value = _wgetenv(name);
   return value == nullptr ? std::wstring() : std::wstring(value);
 }
-std::u16string narrow(const std::wstring& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.c_str()));
-}
 std::wstring textOf(HWND window) {
   wchar_t buffer[1024] = {};
   SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 5000,
@@ -49,24 +48,7 @@ std::wstring textOf(HWND window) {
   return buffer;
 }
 
-// Sends a key combination through the system's input, as a keyboard would.
-void pressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    inputs.push_back(input);
-  }
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = *key;
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(input);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using test_support::pressKeys;
 
 class ZipInstallTest : public ::testing::Test {
  protected:
@@ -86,7 +68,7 @@ class ZipInstallTest : public ::testing::Test {
   CommandDatabase savedDatabase() const {
     CommandDatabase db;
     try {
-      tansy::FileInputStream in(tansy::normalizePath(narrow(databasePath())),
+      tansy::FileInputStream in(tansy::normalizePath(tansy::win32::fromWide(databasePath())),
                                 tansy::file_share::read | tansy::file_share::write | tansy::file_share::remove);
       readDatabaseFile(in, db);
     } catch (...) {
@@ -99,7 +81,7 @@ class ZipInstallTest : public ::testing::Test {
   std::u16string savedCommand() const {
     const CommandDatabase db = savedDatabase();
     for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
-      if (db.keyword(i) == narrow(kKeyword)) return std::u16string(db.keyword(i)) + u"|" + std::u16string(db.path(i));
+      if (db.keyword(i) == tansy::win32::fromWide(kKeyword)) return std::u16string(db.keyword(i)) + u"|" + std::u16string(db.path(i));
     }
     return {};
   }
@@ -112,7 +94,7 @@ class ZipInstallTest : public ::testing::Test {
     return path;
   }
   std::u16string expectedCommand() const {
-    return narrow(kKeyword) + u"|" + narrow(entryPath(L"RuvoConvert.exe"));
+    return tansy::win32::fromWide(kKeyword) + u"|" + tansy::win32::fromWide(entryPath(L"RuvoConvert.exe"));
   }
 
   void launch() {
@@ -141,13 +123,13 @@ class ZipInstallTest : public ::testing::Test {
 TEST_F(ZipInstallTest, EveryFileCarriesTheReleaseVersionAndAJapaneseDescription) {
   for (const std::wstring name : {L"Ruvo.exe", L"RuvoKeyEdit.exe", L"RuvoConvert.exe",
                                   L"DB_Filters\\Lintel.dll", L"DB_Filters\\Tabular.dll"}) {
-    SCOPED_TRACE(test_support::toUtf8(narrow(name)));
-    const tansy::VersionInfo info(tansy::normalizePath(narrow(file(name))));
+    SCOPED_TRACE(test_support::toUtf8(tansy::win32::fromWide(name)));
+    const tansy::VersionInfo info(tansy::normalizePath(tansy::win32::fromWide(file(name))));
     ASSERT_GT(info.translationCount(), 0u);
     const std::u16string translation = info.translationText(0);
     EXPECT_EQ(translation, u"041104b0");
-    EXPECT_EQ(info.queryString(translation, u"FileVersion"), narrow(version));
-    EXPECT_EQ(info.queryString(translation, u"ProductVersion"), narrow(version));
+    EXPECT_EQ(info.queryString(translation, u"FileVersion"), tansy::win32::fromWide(version));
+    EXPECT_EQ(info.queryString(translation, u"ProductVersion"), tansy::win32::fromWide(version));
     const std::u16string description = info.queryString(translation, u"FileDescription");
     bool japanese = false;
     for (char16_t c : description) japanese = japanese || (c >= 0x3040 && c <= 0x30FF);

@@ -20,6 +20,7 @@ inline wchar_t* wideBuffer(std::u16string& text) { return reinterpret_cast<wchar
 inline std::u16string fromWide(const wchar_t* text) {
   return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
 }
+inline std::u16string fromWide(const std::wstring& text) { return fromWide(text.c_str()); }
 
 }  // namespace win32
 }  // namespace tansy
