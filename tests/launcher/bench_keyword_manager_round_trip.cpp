@@ -22,6 +22,8 @@
 #include "tests/launcher/ruvo_process.h"
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
+#include "launcher/resources/resource.h"
+#include "keyword_manager/resources/resource.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ using bench_timing::median;
 
 constexpr std::uint32_t kCommands = 100000;
 constexpr DWORD kDeadlineMs = 60000;
-constexpr WORD kKeywordEdit = 203;
-constexpr int kKeywordField = 1002;
+constexpr WORD kKeywordEdit = ID_KEYWORD_EDIT;
+constexpr int kKeywordField = IDC_KEYWORD_EDIT;
 
 std::u16string u16(const std::wstring& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.c_str())); }
 std::wstring native(const std::u16string& path) {

@@ -21,14 +21,16 @@
 #include "utility/file/path.h"
 #include "utility/stream/file_stream.h"
 #include "utility/win32/wide_text.h"
+#include "launcher/resources/resource.h"
+#include "keyword_manager/resources/resource.h"
 
 namespace {
 
 using e2e::waitUntil;
 
 constexpr DWORD kDeadlineMs = 30000;
-constexpr WORD kKeywordEdit = 203;
-constexpr int kKeywordField = 1002;
+constexpr WORD kKeywordEdit = ID_KEYWORD_EDIT;
+constexpr int kKeywordField = IDC_KEYWORD_EDIT;
 
 std::wstring wide(const std::u16string& text) { return std::wstring(reinterpret_cast<const wchar_t*>(text.c_str())); }
 std::wstring native(const std::u16string& path) { return wide(tansy::backslashPath(path)); }

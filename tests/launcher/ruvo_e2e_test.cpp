@@ -23,6 +23,7 @@
 #include "utility/stream/file_stream.h"
 #include "tests/support/key_input.h"
 #include "utility/win32/wide_text.h"
+#include "launcher/resources/resource.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ using e2e::waitUntil;
 // cores, where a pop-up menu can take seconds to appear.
 constexpr DWORD kStartMs = 20000;
 constexpr DWORD kStepMs = 20000;
-constexpr WORD kKeywordEdit = 203;
-constexpr WORD kAppExit = 57665;  // the tray menu's exit item
+constexpr WORD kKeywordEdit = ID_KEYWORD_EDIT;
+constexpr WORD kAppExit = ID_APP_EXIT;  // the tray menu's exit item
 constexpr UINT kTrayMessage = WM_APP + 1;
 const std::wstring kErrorCaption = L"エラー";
 const std::wstring kTitle = L"Ruvo";

@@ -1,4 +1,5 @@
 #include "tests/launcher/ruvo_process.h"
+#include "launcher/resources/resource.h"
 
 #include <commctrl.h>
 
@@ -6,9 +7,9 @@ namespace e2e {
 
 namespace {
 
-constexpr int kEditId = 1000;
-constexpr int kListId = 1021;
-constexpr WORD kExitCommand = 57665;
+constexpr int kEditId = IDC_LAUNCHER_EDIT;
+constexpr int kListId = IDC_LAUNCHER_LIST;
+constexpr WORD kExitCommand = ID_APP_EXIT;
 // The static control of a message box that holds its text.
 constexpr int kBoxTextId = 0xFFFF;
 

@@ -21,6 +21,7 @@
 #include "utility/system/version_info.h"
 #include "tests/support/key_input.h"
 #include "utility/win32/wide_text.h"
+#include "launcher/resources/resource.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ using e2e::waitUntil;
 // holds.
 constexpr DWORD kStartMs = 30000;
 constexpr DWORD kStepMs = 20000;
-constexpr int kKeywordBox = 1019;
-constexpr int kPathBox = 1003;
+constexpr int kKeywordBox = IDC_ADD_KEYWORD;
+constexpr int kPathBox = IDC_ADD_PATH;
 const std::wstring kDialogCaption = L"コマンドの登録";
 // What the user types into the dialog's keyword box.
 const std::wstring kKeyword = L"zip の変換ツール";
