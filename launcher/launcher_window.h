@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "launcher/core/settings/key_binding.h"
-#include "launcher/drag_source.h"
-#include "launcher/drop_target.h"
+#include "launcher/periphery/drag_source.h"
+#include "launcher/periphery/drop_target.h"
 #include "launcher/explorer_mode.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/launcher_view.h"
 #include "launcher/result_row.h"
-#include "launcher/row_icons.h"
+#include "launcher/periphery/row_icons.h"
 #include "winui/dialog.h"
 #include "winui/dialog_resize.h"
 #include "winui/message_loop.h"

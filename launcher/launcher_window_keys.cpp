@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "launcher/core/settings/apply_rules.h"
-#include "launcher/file_dialog_handover.h"
+#include "launcher/periphery/file_dialog_handover.h"
 #include "launcher/resources/resource.h"
 
 namespace {

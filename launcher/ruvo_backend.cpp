@@ -6,11 +6,11 @@
 
 #include "command_db/database_file_reader.h"
 #include "launcher/core/error_text.h"
-#include "launcher/add_command_dialog.h"
+#include "launcher/periphery/add_command_dialog.h"
 #include "launcher/hotkey.h"
 #include "launcher/private_folder.h"
 #include "launcher/resources/resource.h"
-#include "launcher/settings_sheet.h"
+#include "launcher/periphery/settings_sheet.h"
 #include "launcher/core/settings/apply_rules.h"
 #include "launcher/core/settings/settings_path.h"
 #include "utility/exception.h"

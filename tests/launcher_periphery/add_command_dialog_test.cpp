@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/add_command_dialog.h"
+#include "launcher/periphery/add_command_dialog.h"
 #include "launcher/resources/resource.h"
 #include "tests/launcher_periphery/modal_script.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/row_icons.h"
+#include "launcher/periphery/row_icons.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "launcher/drag_data.h"
-#include "launcher/drag_source.h"
-#include "launcher/drop_target.h"
+#include "launcher/periphery/drag_data.h"
+#include "launcher/periphery/drag_source.h"
+#include "launcher/periphery/drop_target.h"
 #include "tests/launcher_periphery/modal_script.h"
 #include "tests/support/temp_dir.h"
 #include "winui/text.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/file_dialog_handover.h"
+#include "launcher/periphery/file_dialog_handover.h"
 #include "launcher/resources/resource.h"
 #include "tests/launcher_periphery/modal_script.h"
 #include "tests/support/temp_dir.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "launcher/add_command_dialog.h"
-#include "launcher/settings_sheet.h"
+#include "launcher/periphery/add_command_dialog.h"
+#include "launcher/periphery/settings_sheet.h"
 #include "tests/launcher_periphery/modal_script.h"
 
 namespace {

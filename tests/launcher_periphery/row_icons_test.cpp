@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/row_icons.h"
+#include "launcher/periphery/row_icons.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 

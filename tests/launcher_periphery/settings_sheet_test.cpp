@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "launcher/resources/resource.h"
-#include "launcher/settings_sheet.h"
+#include "launcher/periphery/settings_sheet.h"
 #include "tests/launcher_periphery/modal_script.h"
 #include "winui/text.h"
 #include "tests/support/key_input.h"

@@ -2,8 +2,8 @@
 // other programs, and how the text of something dropped on the launcher is
 // read back out of the blocks another program gave. Byte layouts are
 // explicit (little-endian UTF-16), so that the rules are the same and
-// testable in every build; the OLE objects live in launcher/drag_data.h and
-// launcher/drop_target.h.
+// testable in every build; the OLE objects live in launcher/periphery/drag_data.h and
+// launcher/periphery/drop_target.h.
 #ifndef RUVO_LAUNCHER_CORE_PERIPHERY_DRAG_PAYLOAD_H
 #define RUVO_LAUNCHER_CORE_PERIPHERY_DRAG_PAYLOAD_H
 

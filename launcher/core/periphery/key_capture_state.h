@@ -1,6 +1,6 @@
 // The rules of the key-capture field, apart from its window: when a capture
 // starts and ends and which key presses it records. The field
-// (launcher/key_capture_field.h) feeds it the focus, click and key events
+// (launcher/periphery/key_capture_field.h) feeds it the focus, click and key events
 // and runs its nested message loop while capturing() holds.
 #ifndef RUVO_LAUNCHER_CORE_PERIPHERY_KEY_CAPTURE_STATE_H
 #define RUVO_LAUNCHER_CORE_PERIPHERY_KEY_CAPTURE_STATE_H

@@ -1,6 +1,6 @@
 // Which icon lookup a result row's path gets: the shell's icon of the file
 // itself, or the icon of its type, which needs no disk access. The window
-// carries the plan out with the shell (launcher/row_icons.h).
+// carries the plan out with the shell (launcher/periphery/row_icons.h).
 #ifndef RUVO_LAUNCHER_CORE_PERIPHERY_ROW_ICON_PLAN_H
 #define RUVO_LAUNCHER_CORE_PERIPHERY_ROW_ICON_PLAN_H
 

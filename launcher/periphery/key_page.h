@@ -1,13 +1,13 @@
 // The settings sheet's key page (template 106): the global hotkey and the
 // user's own key bindings, edited on the page's working copy.
-#ifndef RUVO_LAUNCHER_KEY_PAGE_H
-#define RUVO_LAUNCHER_KEY_PAGE_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_KEY_PAGE_H
+#define RUVO_LAUNCHER_PERIPHERY_KEY_PAGE_H
 
 #include <windows.h>
 
 #include "launcher/core/periphery/settings_pages.h"
-#include "launcher/key_capture_field.h"
-#include "launcher/settings_page.h"
+#include "launcher/periphery/key_capture_field.h"
+#include "launcher/periphery/settings_page.h"
 
 class KeyPage : public SettingsPage {
  public:

@@ -1,4 +1,4 @@
-#include "launcher/drop_target.h"
+#include "launcher/periphery/drop_target.h"
 
 #include <shellapi.h>
 

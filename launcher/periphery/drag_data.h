@@ -10,8 +10,8 @@
 // Reference counted, made with a count of 1, destroyed at the last
 // release; OLE may call it on the window thread only (the launcher's
 // apartment). No method lets an exception out.
-#ifndef RUVO_LAUNCHER_DRAG_DATA_H
-#define RUVO_LAUNCHER_DRAG_DATA_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_DRAG_DATA_H
+#define RUVO_LAUNCHER_PERIPHERY_DRAG_DATA_H
 
 #include <windows.h>
 #include <ole2.h>

@@ -17,8 +17,8 @@
 //
 // Window thread only. The DragSource is not reference counted: it lives as
 // long as the window that owns it.
-#ifndef RUVO_LAUNCHER_DRAG_SOURCE_H
-#define RUVO_LAUNCHER_DRAG_SOURCE_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_DRAG_SOURCE_H
+#define RUVO_LAUNCHER_PERIPHERY_DRAG_SOURCE_H
 
 #include <windows.h>
 #include <ole2.h>

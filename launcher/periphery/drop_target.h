@@ -8,8 +8,8 @@
 // itself started. Not reference counted; it must outlive its registration
 // (revoke() before it goes). No method lets an exception out. Dropped data
 // is read within the bounds of the blocks it came in.
-#ifndef RUVO_LAUNCHER_DROP_TARGET_H
-#define RUVO_LAUNCHER_DROP_TARGET_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_DROP_TARGET_H
+#define RUVO_LAUNCHER_PERIPHERY_DROP_TARGET_H
 
 #include <windows.h>
 #include <ole2.h>

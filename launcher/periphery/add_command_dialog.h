@@ -5,8 +5,8 @@
 // Window thread only. The dialog is modal and owned by the launcher window;
 // while it is open the window's own messages (timers, a second drop) are
 // still delivered. It adds nothing if the owner goes away meanwhile.
-#ifndef RUVO_LAUNCHER_ADD_COMMAND_DIALOG_H
-#define RUVO_LAUNCHER_ADD_COMMAND_DIALOG_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_ADD_COMMAND_DIALOG_H
+#define RUVO_LAUNCHER_PERIPHERY_ADD_COMMAND_DIALOG_H
 
 #include <windows.h>
 

@@ -9,8 +9,8 @@
 //
 // Window thread only. The owner (the page) is told of a new combination by
 // the edit control's EN_CHANGE, which setting the text sends.
-#ifndef RUVO_LAUNCHER_KEY_CAPTURE_FIELD_H
-#define RUVO_LAUNCHER_KEY_CAPTURE_FIELD_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_KEY_CAPTURE_FIELD_H
+#define RUVO_LAUNCHER_PERIPHERY_KEY_CAPTURE_FIELD_H
 
 #include <windows.h>
 

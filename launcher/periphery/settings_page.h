@@ -1,8 +1,8 @@
 // One page of the settings sheet: a property page (winui/property_page.h)
 // with the helpers of the settings' fields. The page object must outlive the
 // sheet it is shown in.
-#ifndef RUVO_LAUNCHER_SETTINGS_PAGE_H
-#define RUVO_LAUNCHER_SETTINGS_PAGE_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_SETTINGS_PAGE_H
+#define RUVO_LAUNCHER_PERIPHERY_SETTINGS_PAGE_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "launcher/drag_source.h"
+#include "launcher/periphery/drag_source.h"
 
 #include <commctrl.h>
 
-#include "launcher/drag_data.h"
+#include "launcher/periphery/drag_data.h"
 
 namespace {
 

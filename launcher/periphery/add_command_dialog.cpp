@@ -1,4 +1,4 @@
-#include "launcher/add_command_dialog.h"
+#include "launcher/periphery/add_command_dialog.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "launcher/settings_page.h"
+#include "launcher/periphery/settings_page.h"
 
 void SettingsPage::onApply(bool ok) {
   if (ok) okPressed_ = true;

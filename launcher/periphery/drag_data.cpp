@@ -1,4 +1,4 @@
-#include "launcher/drag_data.h"
+#include "launcher/periphery/drag_data.h"
 
 #include <shlobj.h>
 #include <shellapi.h>

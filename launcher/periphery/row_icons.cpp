@@ -1,4 +1,4 @@
-#include "launcher/row_icons.h"
+#include "launcher/periphery/row_icons.h"
 
 #include <shellapi.h>
 

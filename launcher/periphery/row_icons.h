@@ -4,8 +4,8 @@
 // where the shell has no icon for the file.
 //
 // Window thread only; the shell calls are synchronous.
-#ifndef RUVO_LAUNCHER_ROW_ICONS_H
-#define RUVO_LAUNCHER_ROW_ICONS_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_ROW_ICONS_H
+#define RUVO_LAUNCHER_PERIPHERY_ROW_ICONS_H
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 // Window thread. Every message to the other program is sent with a time-out
 // of kFileDialogTimeoutMs and given up if its thread is hung, so a frozen
 // program cannot freeze the launcher.
-#ifndef RUVO_LAUNCHER_FILE_DIALOG_HANDOVER_H
-#define RUVO_LAUNCHER_FILE_DIALOG_HANDOVER_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_FILE_DIALOG_HANDOVER_H
+#define RUVO_LAUNCHER_PERIPHERY_FILE_DIALOG_HANDOVER_H
 
 #include <windows.h>
 

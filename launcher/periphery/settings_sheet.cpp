@@ -1,10 +1,10 @@
-#include "launcher/settings_sheet.h"
+#include "launcher/periphery/settings_sheet.h"
 
 #include <commctrl.h>
 
-#include "launcher/key_page.h"
+#include "launcher/periphery/key_page.h"
 #include "launcher/resources/resource.h"
-#include "launcher/settings_page.h"
+#include "launcher/periphery/settings_page.h"
 #include "winui/text.h"
 
 namespace {

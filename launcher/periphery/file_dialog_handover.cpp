@@ -1,4 +1,4 @@
-#include "launcher/file_dialog_handover.h"
+#include "launcher/periphery/file_dialog_handover.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "launcher/key_page.h"
+#include "launcher/periphery/key_page.h"
 
 #include <commctrl.h>
 

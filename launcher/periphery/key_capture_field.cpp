@@ -1,4 +1,4 @@
-#include "launcher/key_capture_field.h"
+#include "launcher/periphery/key_capture_field.h"
 
 #include "launcher/core/periphery/key_text.h"
 #include "winui/text.h"

@@ -5,8 +5,8 @@
 // Window thread only. Nothing here writes the settings file; the record
 // changes only after OK, and the launcher sees the change through the
 // actions it hands in.
-#ifndef RUVO_LAUNCHER_SETTINGS_SHEET_H
-#define RUVO_LAUNCHER_SETTINGS_SHEET_H
+#ifndef RUVO_LAUNCHER_PERIPHERY_SETTINGS_SHEET_H
+#define RUVO_LAUNCHER_PERIPHERY_SETTINGS_SHEET_H
 
 #include <windows.h>
 
