@@ -16,7 +16,7 @@
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/settings/settings_reader.h"
 #include "launcher/core/settings/settings_writer.h"
-#include "tests/launcher_core/settings/settings_test_support.h"
+#include "tests/launcher/core/settings/settings_test_support.h"
 #include "tests/launcher/ruvo_process.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"

@@ -22,7 +22,7 @@ void printUtf16(std::u16string_view text, std::ostream* os);
 // The system's value types, printed field by field instead of as byte
 // dumps. Declared here for every test program; each is defined in the test
 // support library of the area that owns the type (tests/support/
-// printers.cpp for the database's, tests/launcher_core/ for the
+// printers.cpp for the database's, tests/launcher/core/ for the
 // launcher's), so a program links the definitions of what it prints.
 struct Command;
 struct ListedUsage;

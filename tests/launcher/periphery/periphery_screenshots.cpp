@@ -10,7 +10,7 @@
 
 #include "launcher/periphery/add_command_dialog.h"
 #include "launcher/periphery/settings_sheet.h"
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 
 namespace {
 

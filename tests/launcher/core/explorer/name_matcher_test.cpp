@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "tests/launcher_core/explorer/matching_enumerator.h"
+#include "tests/launcher/core/explorer/matching_enumerator.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "launcher/resources/resource.h"
 #include "launcher/periphery/settings_sheet.h"
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 #include "winui/text.h"
 #include "tests/support/key_input.h"
 

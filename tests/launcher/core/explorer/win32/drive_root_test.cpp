@@ -9,7 +9,7 @@
 
 #include "launcher/core/explorer/explorer_search.h"
 #include "launcher/core/explorer/listing_worker.h"
-#include "tests/launcher_core/explorer/worker_test_support.h"
+#include "tests/launcher/core/explorer/worker_test_support.h"
 #include "utility/text/char_class.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "fuzz/xml/xml_walker.h"
+#include "fuzz/utility/xml/xml_walker.h"
 #include "utility/exception.h"
 #include "utility/stream/ansi_decoder.h"
 #include "utility/stream/lookahead_reader.h"

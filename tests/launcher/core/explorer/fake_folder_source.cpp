@@ -1,4 +1,4 @@
-#include "tests/launcher_core/explorer/fake_folder_source.h"
+#include "tests/launcher/core/explorer/fake_folder_source.h"
 
 #include <chrono>
 #include <new>

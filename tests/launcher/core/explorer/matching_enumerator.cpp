@@ -1,4 +1,4 @@
-#include "tests/launcher_core/explorer/matching_enumerator.h"
+#include "tests/launcher/core/explorer/matching_enumerator.h"
 
 namespace {
 

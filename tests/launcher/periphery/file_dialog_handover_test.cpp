@@ -11,7 +11,7 @@
 
 #include "launcher/periphery/file_dialog_handover.h"
 #include "launcher/resources/resource.h"
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 #include "tests/support/temp_dir.h"
 #include "utility/exception.h"
 #include "utility/file/path.h"

@@ -6,7 +6,7 @@
 
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/core/settings/settings_reader.h"
-#include "tests/launcher_core/settings/settings_test_support.h"
+#include "tests/launcher/core/settings/settings_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"

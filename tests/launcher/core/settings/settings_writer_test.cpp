@@ -10,7 +10,7 @@
 #include "launcher/core/settings/settings_path.h"
 #include "launcher/core/settings/settings_reader.h"
 #include "launcher/core/settings/settings_writer.h"
-#include "tests/launcher_core/settings/settings_test_support.h"
+#include "tests/launcher/core/settings/settings_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "utility/exception.h"
 #include "utility/file/file_entry.h"

@@ -19,7 +19,7 @@
 #include "launcher/periphery/drag_data.h"
 #include "launcher/periphery/drag_source.h"
 #include "launcher/periphery/drop_target.h"
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 #include "tests/support/temp_dir.h"
 #include "winui/text.h"
 

@@ -1,4 +1,4 @@
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 
 #include <map>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/launcher_core/explorer/fake_folder_source.h"
-#include "tests/launcher_core/explorer/worker_test_support.h"
+#include "tests/launcher/core/explorer/fake_folder_source.h"
+#include "tests/launcher/core/explorer/worker_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

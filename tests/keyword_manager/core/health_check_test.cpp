@@ -11,7 +11,7 @@
 
 #include "keyword_manager/core/health_check.h"
 #include "keyword_manager/core/system_health_probe.h"
-#include "tests/keyword_manager_core/fake_health_probe.h"
+#include "tests/keyword_manager/core/fake_health_probe.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/file_system_api.h"
 

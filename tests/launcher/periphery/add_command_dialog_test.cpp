@@ -10,7 +10,7 @@
 
 #include "launcher/periphery/add_command_dialog.h"
 #include "launcher/resources/resource.h"
-#include "tests/launcher_periphery/modal_script.h"
+#include "tests/launcher/periphery/modal_script.h"
 #include "tests/support/temp_dir.h"
 #include "utility/file/path.h"
 #include "winui/text.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "tests/launcher_core/explorer/fake_folder_source.h"
-#include "tests/launcher_core/explorer/worker_test_support.h"
+#include "tests/launcher/core/explorer/fake_folder_source.h"
+#include "tests/launcher/core/explorer/worker_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

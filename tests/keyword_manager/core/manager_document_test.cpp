@@ -16,7 +16,7 @@
 #include "filters/host/filters_initalizer.h"
 #include "keyword_manager/core/manager_document.h"
 #include "tests/filters/host/host_test_support.h"
-#include "tests/keyword_manager_core/fake_edit_controls.h"
+#include "tests/keyword_manager/core/fake_edit_controls.h"
 #include "utility/file/path.h"
 #include "utility/stream/memory_stream.h"
 

@@ -1,4 +1,4 @@
-#include "tests/launcher_core/explorer/worker_test_support.h"
+#include "tests/launcher/core/explorer/worker_test_support.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "keyword_manager/core/command_editor.h"
 #include "keyword_manager/core/command_store.h"
 #include "tests/filters/host/host_test_support.h"
-#include "tests/keyword_manager_core/fake_edit_controls.h"
+#include "tests/keyword_manager/core/fake_edit_controls.h"
 #include "utility/text/char_class.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "keyword_manager/core/health_check_worker.h"
-#include "tests/keyword_manager_core/fake_health_probe.h"
+#include "tests/keyword_manager/core/fake_health_probe.h"
 #include "utility/exception.h"
 
 namespace {
