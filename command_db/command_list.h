@@ -12,7 +12,7 @@
 
 struct ListedUsage {
   std::u16string text;    // the typed text
-  std::uint32_t command;  // index into CommandList::commands
+  std::uint32_t command;  // index into FilterDatabase::commands
   tansy::TimeStamp time;
 
   bool operator==(const ListedUsage& other) const {
@@ -20,7 +20,10 @@ struct ListedUsage {
   }
 };
 
-struct CommandList {
+// The in-memory database of a conversion and of the keyword manager.
+// commands: in list order. history: typed text, command index (below
+// commands.size()), time stamp.
+struct FilterDatabase {
   std::vector<Command> commands;
   std::vector<ListedUsage> history;
 };

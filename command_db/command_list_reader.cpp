@@ -81,11 +81,11 @@ std::vector<std::uint32_t> sortRecords(std::vector<CommandRecord>& records) {
 
 }  // namespace
 
-CommandList readCommandList(tansy::InputStream& in, ListReadMode mode) {
+FilterDatabase readCommandList(tansy::InputStream& in, ListReadMode mode) {
   if (readCount(in) != 1) fail(u"サポートしていないファイルバージョンです。");
 
   const std::uint32_t commandCount = readCount(in);
-  CommandList list;
+  FilterDatabase list;
   CopyBudget budget;
   std::uint64_t bytesRead = 8;
   std::vector<std::uint32_t> newIndex;

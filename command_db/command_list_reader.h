@@ -1,4 +1,4 @@
-// Reading the database file ver 1.0 into a CommandList, with the checks and
+// Reading the database file ver 1.0 into a FilterDatabase, with the checks and
 // messages of the keyword manager and the conversion filters (the launcher
 // has its own reader, database_file_reader.h).
 #ifndef RUVO_COMMAND_DB_COMMAND_LIST_READER_H
@@ -27,6 +27,6 @@ enum class ListReadMode {
 // The commands come in file order (sorted in Tolerant mode); lowerKeyword is
 // not kept. The history is sorted stably by command index, each command's
 // usages keeping their file order.
-CommandList readCommandList(tansy::InputStream& in, ListReadMode mode);
+FilterDatabase readCommandList(tansy::InputStream& in, ListReadMode mode);
 
 #endif

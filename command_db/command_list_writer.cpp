@@ -211,11 +211,11 @@ bool CommandPart::isOf(const std::vector<Command>& commands) const {
          layout_->table.size() == commands.size();
 }
 
-void writeCommandList(const CommandList& list, tansy::OutputStream& out) {
+void writeCommandList(const FilterDatabase& list, tansy::OutputStream& out) {
   writeCommandList(list, CommandPart(list.commands), out);
 }
 
-void writeCommandList(const CommandList& list, CommandPart part, tansy::OutputStream& out) {
+void writeCommandList(const FilterDatabase& list, CommandPart part, tansy::OutputStream& out) {
   const std::size_t n = list.commands.size();
   for (const ListedUsage& u : list.history) {
     if (u.command >= n) throw std::out_of_range("a usage names no command of the list");

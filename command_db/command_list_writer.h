@@ -1,4 +1,4 @@
-// Writing a CommandList as a database file ver 1.0, as the keyword manager
+// Writing a FilterDatabase as a database file ver 1.0, as the keyword manager
 // and the conversion filters do.
 #ifndef RUVO_COMMAND_DB_COMMAND_LIST_WRITER_H
 #define RUVO_COMMAND_DB_COMMAND_LIST_WRITER_H
@@ -18,7 +18,7 @@
 // Every usage must name a command of the list (else std::out_of_range,
 // before anything is written). Throws the stream's errors; flushes at the
 // end.
-void writeCommandList(const CommandList& list, tansy::OutputStream& out);
+void writeCommandList(const FilterDatabase& list, tansy::OutputStream& out);
 
 // The command part of the file laid out ahead of the writing, for a
 // conversion that can do it beside reading the usages: the commands' pool,
@@ -38,12 +38,12 @@ class CommandPart {
   struct Layout;
 
  private:
-  friend void writeCommandList(const CommandList& list, CommandPart part, tansy::OutputStream& out);
+  friend void writeCommandList(const FilterDatabase& list, CommandPart part, tansy::OutputStream& out);
   std::unique_ptr<Layout> layout_;
 };
 
 // The same as above, with the command part laid out already; a part of
 // other commands is laid out afresh.
-void writeCommandList(const CommandList& list, CommandPart part, tansy::OutputStream& out);
+void writeCommandList(const FilterDatabase& list, CommandPart part, tansy::OutputStream& out);
 
 #endif

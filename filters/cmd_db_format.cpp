@@ -176,7 +176,7 @@ void writeCmdDbFile(const FilterDatabase& database, tansy::OutputStream& out) {
     xml.endElement(u"command");
     xml.startElement(u"history");
     xml.closeStartTag();
-    for (const FilterHistoryEntry& h : database.history) {
+    for (const ListedUsage& h : database.history) {
       xml.startElement(u"item");
       xml.attribute(u"keyword", h.text);
       xml.attribute(u"command", database.commands.at(h.command).keyword);

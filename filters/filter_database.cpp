@@ -59,7 +59,7 @@ void buildDatabase(FilterDatabase& database, std::vector<Command> commands,
   database.history.reserve(attached.size());
   for (const Attached& a : attached) {
     PendingHistoryEntry& entry = pendingHistory[a.entry];
-    database.history.push_back(FilterHistoryEntry{std::move(entry.text), a.command, entry.time});
+    database.history.push_back(ListedUsage{std::move(entry.text), a.command, entry.time});
   }
 }
 
@@ -180,13 +180,13 @@ void UsageAttacher::attach(std::u16string_view text, tansy::TimeStamp time, std:
   const CommandLookup::Description description{keyword, path, args, comment};
   if (!batching_) {
     const std::uint32_t command = lookup_->find(description);
-    if (command != CommandLookup::kNone) attached_.push_back(FilterHistoryEntry{std::u16string(text), command, time});
+    if (command != CommandLookup::kNone) attached_.push_back(ListedUsage{std::u16string(text), command, time});
     return;
   }
   // findNearLast reads only the commands, which the table's thread only
   // reads too.
   const std::uint32_t near = lookup_->findNearLast(description);
-  attached_.push_back(FilterHistoryEntry{std::u16string(text), near == CommandLookup::kNone ? kPending : near, time});
+  attached_.push_back(ListedUsage{std::u16string(text), near == CommandLookup::kNone ? kPending : near, time});
   if (near != CommandLookup::kNone) return;
   if (!batch_) batch_ = std::make_unique<Batch>();
   batch_->entries.push_back(Batch::Entry{attached_.size() - 1,
@@ -234,10 +234,10 @@ void UsageAttacher::finish() {
   waitAlongside();
   if (batching_) {
     attached_.erase(std::remove_if(attached_.begin(), attached_.end(),
-                                   [](const FilterHistoryEntry& h) { return h.command == CommandLookup::kNone; }),
+                                   [](const ListedUsage& h) { return h.command == CommandLookup::kNone; }),
                     attached_.end());
   }
   database_.history = takeAll(attached_);
   stableSortByIndex(database_.history, database_.commands.size(),
-                    [](const FilterHistoryEntry& h) { return h.command; });
+                    [](const ListedUsage& h) { return h.command; });
 }

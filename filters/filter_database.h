@@ -22,11 +22,6 @@
 #include "command_db/command_order.h"
 #include "utility/file/time_stamp.h"
 
-// commands: in list order. history: typed text, command index (below
-// commands.size()), time stamp.
-using FilterDatabase = CommandList;
-using FilterHistoryEntry = ListedUsage;
-
 // A usage as a format reader found it, before it is attached to a command:
 // the command is described by its fields (ver 0.1 fills only the keyword).
 struct PendingHistoryEntry {
@@ -109,7 +104,7 @@ class UsageAttacher {
   std::unique_ptr<CommandLookup> lookup_;
   // In the order added; a usage whose command a batch still looks up holds
   // kPending, one that names no command kNone until finish() drops it.
-  std::deque<FilterHistoryEntry> attached_;
+  std::deque<ListedUsage> attached_;
   bool batching_ = false;
   std::unique_ptr<Batch> batch_;               // being filled
   std::deque<std::unique_ptr<Batch>> sent_;    // looked up on their threads, oldest first

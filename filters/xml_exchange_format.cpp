@@ -188,7 +188,7 @@ void writeXmlExchangeFile(const FilterDatabase& database, tansy::OutputStream& o
     xml.startElement(u"History");
     xml.attribute(u"count", tansy::uintToText(boost::numeric_cast<std::uint32_t>(database.history.size())));
     xml.closeStartTag();
-    for (const FilterHistoryEntry& h : database.history) {
+    for (const ListedUsage& h : database.history) {
       xml.startElement(u"item");
       xml.attribute(u"keyword", h.text);
       xml.attribute(u"time", tansy::dateTimeText(tansy::toDateTime(h.time)));

@@ -14,7 +14,7 @@
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/launcher_view.h"
 #include "launcher/result_row.h"
-#include "launcher/screen_rect.h"
+#include "launcher/core/settings/setting_rect.h"
 
 class LauncherBackend {
  public:
@@ -22,7 +22,7 @@ class LauncherBackend {
 
   // Window initialisation, after the window's own rectangle has become the
   // default window position: load the settings file, then the database.
-  virtual void load(LauncherView& view, const ScreenRect& defaultPosition) = 0;
+  virtual void load(LauncherView& view, const SettingRect& defaultPosition) = 0;
   // Window initialisation, after the list and its image list exist: apply
   // the settings (key table, tray icon, autosave timer), register the
   // hotkey.
@@ -31,7 +31,7 @@ class LauncherBackend {
   // The settings record in force: limits, key table, window position,
   // icons. Read-only for the window.
   virtual const AppSetting& setting() const = 0;
-  virtual void storeWindowPosition(const ScreenRect& rect) = 0;
+  virtual void storeWindowPosition(const SettingRect& rect) = 0;
 
   // The rows for the typed text, best first, at most the result limit.
   virtual std::vector<ResultRow> search(const std::u16string& text) = 0;

@@ -89,7 +89,7 @@ bool LauncherWindow::onInit() {
   dropTarget_.registerOn(hwnd());
   ImageList_SetImageCount(images_, rowLimit());
 
-  const ScreenRect placed = fitToScreens(backend_->setting().windowPosition);
+  const SettingRect placed = fitToScreens(backend_->setting().windowPosition);
   layoutForRows(0, placed.x1, placed.y1, placed.x2);
   initialised_ = true;
   if (endSessionPending_) PostMessageW(hwnd(), kPendingEndSession, 0, 0);

@@ -69,7 +69,7 @@ void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
 }
 
 
-void RuvoBackend::load(LauncherView& view, const ScreenRect& defaultPosition) {
+void RuvoBackend::load(LauncherView& view, const SettingRect& defaultPosition) {
   view_ = &view;
   setting_.windowPosition = defaultPosition;
   handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(), [this] { keywordManagerEnded(); });
@@ -157,7 +157,7 @@ void RuvoBackend::setAutosaveTimer(HWND window, bool wanted) {
   }
 }
 
-void RuvoBackend::storeWindowPosition(const ScreenRect& rect) {
+void RuvoBackend::storeWindowPosition(const SettingRect& rect) {
   setting_.windowPosition = rect;
 }
 

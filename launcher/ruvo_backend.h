@@ -50,11 +50,11 @@ class RuvoBackend : public LauncherBackend {
   explicit RuvoBackend(BackendServices services = {});
   ~RuvoBackend() override;
 
-  void load(LauncherView& view, const ScreenRect& defaultPosition) override;
+  void load(LauncherView& view, const SettingRect& defaultPosition) override;
   void start(LauncherView& view) override;
 
   const AppSetting& setting() const override { return setting_; }
-  void storeWindowPosition(const ScreenRect& rect) override;
+  void storeWindowPosition(const SettingRect& rect) override;
 
   std::vector<ResultRow> search(const std::u16string& text) override;
   std::u16string commandPath(std::uint32_t item) const override;

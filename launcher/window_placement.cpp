@@ -13,7 +13,7 @@ long long shiftFor(std::int32_t low, std::int32_t high, std::int32_t areaLow,
   return shift;
 }
 
-ScreenRect moved(const ScreenRect& rect, long long dx, long long dy) {
+SettingRect moved(const SettingRect& rect, long long dx, long long dy) {
   auto add = [](std::int32_t value, long long delta) {
     const long long sum = value + delta;
     return static_cast<std::int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
@@ -23,17 +23,17 @@ ScreenRect moved(const ScreenRect& rect, long long dx, long long dy) {
 
 }  // namespace
 
-ScreenRect shiftIntoArea(const ScreenRect& rect, const ScreenRect& area) {
+SettingRect shiftIntoArea(const SettingRect& rect, const SettingRect& area) {
   return moved(rect, shiftFor(rect.x1, rect.x2, area.x1, area.x2),
                shiftFor(rect.y1, rect.y2, area.y1, area.y2));
 }
 
-ScreenRect fitToScreens(const ScreenRect& rect) {
+SettingRect fitToScreens(const SettingRect& rect) {
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const ScreenRect virtualScreen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+  const SettingRect virtualScreen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  ScreenRect fitted = shiftIntoArea(rect, virtualScreen);
+  SettingRect fitted = shiftIntoArea(rect, virtualScreen);
 
   const RECT probe{fitted.x1, fitted.y1, fitted.x2, fitted.y2};
   if (MonitorFromRect(&probe, MONITOR_DEFAULTTONULL) != nullptr) return fitted;

@@ -2,17 +2,17 @@
 #ifndef RUVO_LAUNCHER_WINDOW_PLACEMENT_H
 #define RUVO_LAUNCHER_WINDOW_PLACEMENT_H
 
-#include "launcher/screen_rect.h"
+#include "launcher/core/settings/setting_rect.h"
 
 // Moves rect (without resizing it) so that it ends inside area on the right
 // and bottom, and then begins inside it on the left and top; a rectangle
 // larger than area keeps its left and top edges at area's.
-ScreenRect shiftIntoArea(const ScreenRect& rect, const ScreenRect& area);
+SettingRect shiftIntoArea(const SettingRect& rect, const SettingRect& area);
 
 // shiftIntoArea() with the virtual screen, whose origin is negative when a
 // monitor stands left of or above the primary one; a rectangle that then
 // lies on no monitor (the gaps of an uneven arrangement) is shifted into the
 // work area of the nearest monitor.
-ScreenRect fitToScreens(const ScreenRect& rect);
+SettingRect fitToScreens(const SettingRect& rect);
 
 #endif

@@ -67,9 +67,9 @@ class Generator {
 
 }  // namespace
 
-CommandList realisticCommands(std::uint32_t count, std::uint32_t seed) {
+FilterDatabase realisticCommands(std::uint32_t count, std::uint32_t seed) {
   Generator g(seed);
-  CommandList list;
+  FilterDatabase list;
   list.commands.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) list.commands.push_back(g.command());
   // A tenth of the commands have been run from a prefix of their keyword.
@@ -90,8 +90,8 @@ CommandList realisticCommands(std::uint32_t count, std::uint32_t seed) {
   return list;
 }
 
-CommandList adversarialCommands(std::uint32_t ordinary, std::uint32_t adversarial) {
-  CommandList list = realisticCommands(ordinary, 7);
+FilterDatabase adversarialCommands(std::uint32_t ordinary, std::uint32_t adversarial) {
+  FilterDatabase list = realisticCommands(ordinary, 7);
   const char16_t* const patterns[] = {u"a", u"ab", u"a-", u"aA", u"a1", u"ab-", u"aab", u"a_b_"};
   std::mt19937 random(11);
   for (std::uint32_t i = 0; i < adversarial; ++i) {
@@ -104,19 +104,19 @@ CommandList adversarialCommands(std::uint32_t ordinary, std::uint32_t adversaria
   return list;
 }
 
-CommandList keystrokeCommands(std::uint32_t count) {
-  CommandList list = adversarialCommands(count - count / 1000, count / 1000);
+FilterDatabase keystrokeCommands(std::uint32_t count) {
+  FilterDatabase list = adversarialCommands(count - count / 1000, count / 1000);
   list.history.clear();
   return list;
 }
 
-std::string fileBytes(const CommandList& list) {
+std::string fileBytes(const FilterDatabase& list) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   return out.bytes();
 }
 
-void loadList(const CommandList& list, CommandDatabase& db) {
+void loadList(const FilterDatabase& list, CommandDatabase& db) {
   tansy::MemoryInputStream in(fileBytes(list));
   readDatabaseFile(in, db);
 }

@@ -13,15 +13,15 @@
 #include "command_db/command_list.h"
 
 // count commands, the same for the same seed, with some history.
-CommandList realisticCommands(std::uint32_t count, std::uint32_t seed = 1);
+FilterDatabase realisticCommands(std::uint32_t count, std::uint32_t seed = 1);
 // ordinary commands plus adversarial ones of up to 255 code units.
-CommandList adversarialCommands(std::uint32_t ordinary, std::uint32_t adversarial);
+FilterDatabase adversarialCommands(std::uint32_t ordinary, std::uint32_t adversarial);
 // A new user's list of count commands, no history (so that every keystroke
 // goes through to the fuzzy stage), one in a thousand of them adversarial.
-CommandList keystrokeCommands(std::uint32_t count);
+FilterDatabase keystrokeCommands(std::uint32_t count);
 // The list as a launcher database (through the file format, which is fast
 // for any size, where adding one by one rebuilds the pool every time).
-void loadList(const CommandList& list, CommandDatabase& db);
-std::string fileBytes(const CommandList& list);
+void loadList(const FilterDatabase& list, CommandDatabase& db);
+std::string fileBytes(const FilterDatabase& list);
 
 #endif

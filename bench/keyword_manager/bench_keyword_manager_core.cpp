@@ -26,7 +26,7 @@ constexpr int kUsages = 100000;
 
 // The list as a file delivers it: commands in command order, usages by
 // command.
-CommandList fileList() {
+FilterDatabase fileList() {
   tansy::MemoryOutputStream out;
   writeCommandList(sampleDatabase(kCommands, kUsages), out);
   tansy::MemoryInputStream in(out.bytes());
@@ -34,7 +34,7 @@ CommandList fileList() {
 }
 
 struct Fixture {
-  CommandList list = fileList();
+  FilterDatabase list = fileList();
   db_filter::Manager manager{db_filter::FiltersInitalizer(KM_LINTEL_DIR).interfaces()};
   std::string native;
   std::string xml;
@@ -97,10 +97,10 @@ void BM_Save_Native_Direct(benchmark::State& s) { save(s, fixture().manager.nati
 void BM_Save_Xml_Chain(benchmark::State& s) { save(s, *fixture().xmlType); }
 void BM_Save_V01_Chain(benchmark::State& s) { save(s, *fixture().v01Type); }
 
-void storeFromList(benchmark::State& state, const CommandList& list) {
+void storeFromList(benchmark::State& state, const FilterDatabase& list) {
   for (auto _ : state) {
     state.PauseTiming();
-    CommandList copy = list;
+    FilterDatabase copy = list;
     state.ResumeTiming();
     CommandStore store = CommandStore::fromList(std::move(copy));
     benchmark::DoNotOptimize(store.size());
@@ -109,7 +109,7 @@ void storeFromList(benchmark::State& state, const CommandList& list) {
 // As read from a file, and in an order that needs sorting.
 void BM_Store_FromList(benchmark::State& s) { storeFromList(s, fixture().list); }
 void BM_Store_FromList_Unordered(benchmark::State& s) {
-  static const CommandList unordered = sampleDatabase(kCommands, kUsages);
+  static const FilterDatabase unordered = sampleDatabase(kCommands, kUsages);
   storeFromList(s, unordered);
 }
 

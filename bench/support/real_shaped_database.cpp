@@ -47,7 +47,7 @@ std::u16string withCase(std::u16string word, std::mt19937& random) {
 
 }  // namespace
 
-CommandList realShapedDatabase(int commands, int usages) {
+FilterDatabase realShapedDatabase(int commands, int usages) {
   std::mt19937 random(20270104);
   static const char16_t* const kana[] = {u"メモ", u"日本", u"表計算", u"ツール", u"設定"};
   static const char16_t* const vendors[] = {u"C:/Program Files/Common Files/Vendor Software/",
@@ -59,7 +59,7 @@ CommandList realShapedDatabase(int commands, int usages) {
   for (auto& word : common) word = randomWord(random, 3, 9);
   const Zipf commonRank(common.size());
 
-  CommandList db;
+  FilterDatabase db;
   db.commands.reserve(static_cast<std::size_t>(commands));
   for (int i = 0; i < commands; ++i) {
     if (i > 0 && random() % 5 == 0) {

@@ -13,6 +13,6 @@
 
 #include "command_db/command_list.h"
 
-CommandList realShapedDatabase(int commands, int usages);
+FilterDatabase realShapedDatabase(int commands, int usages);
 
 #endif

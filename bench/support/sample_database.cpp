@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-CommandList sampleDatabase(int commands, int usages) {
+FilterDatabase sampleDatabase(int commands, int usages) {
   static const char16_t* const kana[] = {u"メモ", u"日本", u"表計算", u"ツール", u"設定"};
-  CommandList db;
+  FilterDatabase db;
   db.commands.reserve(static_cast<std::size_t>(commands));
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };

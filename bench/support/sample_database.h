@@ -9,6 +9,6 @@
 
 #include "command_db/command_list.h"
 
-CommandList sampleDatabase(int commands, int usages);
+FilterDatabase sampleDatabase(int commands, int usages);
 
 #endif

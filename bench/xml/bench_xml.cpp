@@ -45,7 +45,7 @@ const std::vector<Row>& rows() {
 
 void writeDocument(tansy::Utf16Writer& sink) {
   tansy::XmlWriter w(sink);
-  w.startElement(u"CommandList");
+  w.startElement(u"FilterDatabase");
   w.closeStartTag();
   for (const Row& row : rows()) {
     w.startElement(u"item");
@@ -55,7 +55,7 @@ void writeDocument(tansy::Utf16Writer& sink) {
     w.attribute(u"comment", row.comment);
     w.closeEmptyElement();
   }
-  w.endElement(u"CommandList");
+  w.endElement(u"FilterDatabase");
   w.flush();
 }
 
@@ -86,7 +86,7 @@ void BM_XmlRead(benchmark::State& state) {
     tansy::skipByteOrderMark(source);
     tansy::XmlReader r(source);
     std::size_t items = 0, units = 0;
-    if (!tansy::findElement(r, u"CommandList")) state.SkipWithError("no root");
+    if (!tansy::findElement(r, u"FilterDatabase")) state.SkipWithError("no root");
     r.skipAttributes();
     while (r.nextElement()) {
       r.readElementName(name);

@@ -261,11 +261,11 @@ class ConversionRun {
   // a file, the last step of the filters writes straight into the save's
   // temporary file: at a million commands an XML file is over half a
   // gigabyte, which a buffer in memory would hold twice over as it grows.
-  void save(CommandList list, const DataType& to) {
+  void save(FilterDatabase list, const DataType& to) {
     tansy::MemoryOutputStream native;
     try {
       writeCommandList(list, native);
-      list = CommandList();
+      list = FilterDatabase();
     } catch (...) {
       throw saveFailure();
     }

@@ -156,7 +156,7 @@ bool CommandListSink::accept(std::string_view nativeBytes, const DataType& sourc
   return true;
 }
 
-void CommandListSink::take(CommandList list, const DataType& source) {
+void CommandListSink::take(FilterDatabase list, const DataType& source) {
   list_ = std::move(list);
   loaded_ = &source;
 }
@@ -439,7 +439,7 @@ void Manager::loadStrict(tansy::InputStream& input, const DataType& type, std::u
   });
 }
 
-std::string Manager::save(const CommandList& list, const DataType& type) const {
+std::string Manager::save(const FilterDatabase& list, const DataType& type) const {
   std::string bytes;
   namingMemory([&] {
     tansy::MemoryOutputStream native;

@@ -74,14 +74,14 @@ class CommandListSink : public DatabaseSink {
   std::u16string refusal() const override { return refusal_; }
 
   // A list read otherwise (straight from a native file).
-  void take(CommandList list, const DataType& source);
+  void take(FilterDatabase list, const DataType& source);
 
   // Valid after a successful load.
-  CommandList& list() { return list_; }
+  FilterDatabase& list() { return list_; }
   const DataType* loaded() const { return loaded_; }
 
  private:
-  CommandList list_;
+  FilterDatabase list_;
   const DataType* loaded_ = nullptr;
   std::u16string refusal_;
 };
@@ -183,7 +183,7 @@ class Manager {
   }
   // The list written as a native file and converted to type, entirely in
   // memory; the bytes to store.
-  std::string save(const CommandList& list, const DataType& type) const;
+  std::string save(const FilterDatabase& list, const DataType& type) const;
 
  private:
   void build(const std::vector<RegisteredInterface>& interfaces);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool pipe = data[0] & 1;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   for (const ListReadMode mode : {ListReadMode::KeywordManager, ListReadMode::Filter, ListReadMode::Tolerant}) {
-    CommandList list;
+    FilterDatabase list;
     try {
       tansy::MemoryInputStream in(bytes, !pipe);
       list = readCommandList(in, mode);
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tansy::MemoryInputStream launcher(out.bytes());
     readDatabaseFile(launcher, db);
     tansy::MemoryInputStream tolerant(out.bytes());
-    const CommandList back = readCommandList(tolerant, ListReadMode::Tolerant);
+    const FilterDatabase back = readCommandList(tolerant, ListReadMode::Tolerant);
     if (back.commands.size() != list.commands.size()) std::abort();
     // The writer keeps the file's own rules, so the strict reading accepts
     // it (it throws otherwise) and finds nothing to repair.

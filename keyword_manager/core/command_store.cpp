@@ -11,7 +11,7 @@ bool CommandStore::storedLess(const Stored& a, const Stored& b) {
   return a.serial < b.serial;
 }
 
-CommandStore CommandStore::fromList(CommandList list) {
+CommandStore CommandStore::fromList(FilterDatabase list) {
   for (const ListedUsage& usage : list.history) {
     if (usage.command >= list.commands.size()) throw std::out_of_range("usage of a missing command");
   }
@@ -50,8 +50,8 @@ CommandStore CommandStore::fromList(CommandList list) {
   return store;
 }
 
-CommandList CommandStore::toList() const {
-  CommandList list;
+FilterDatabase CommandStore::toList() const {
+  FilterDatabase list;
   list.commands.reserve(commands_.size());
   std::uint32_t index = 0;
   for (const Stored& stored : commands_) {

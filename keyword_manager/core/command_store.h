@@ -85,10 +85,10 @@ class CommandStore {
   // The content of a database file as the list reader delivers it: the
   // commands in list order, every usage naming a command by index (an index
   // outside the list throws std::out_of_range, leaving nothing built).
-  static CommandStore fromList(CommandList list);
+  static CommandStore fromList(FilterDatabase list);
   // The commands in list order and the history with list indices, in the
   // store's history order.
-  CommandList toList() const;
+  FilterDatabase toList() const;
 
   std::size_t size() const { return commands_.size(); }
   bool empty() const { return commands_.empty(); }

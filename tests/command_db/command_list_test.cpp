@@ -24,10 +24,10 @@ using db_test::FileBytes;
 const std::u16string kEndOfStream = u"ストリームが終端に達しました。";
 
 // "ok", or the kind and detail of the failure.
-std::u16string readResult(const std::string& bytes, ListReadMode mode, CommandList* list = nullptr) {
+std::u16string readResult(const std::string& bytes, ListReadMode mode, FilterDatabase* list = nullptr) {
   tansy::MemoryInputStream in(bytes);
   try {
-    CommandList read = readCommandList(in, mode);
+    FilterDatabase read = readCommandList(in, mode);
     if (list) *list = std::move(read);
   } catch (const tansy::Exception& e) {
     if (e.detail() != kEndOfStream) {
@@ -119,8 +119,8 @@ TEST_P(ListReadTest, EachModeGivesItsResult) {
 INSTANTIATE_TEST_SUITE_P(Table, ListReadTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-TEST(CommandList, HistoryIsSortedStablyByCommand) {
-  CommandList list;
+TEST(FilterDatabase, HistoryIsSortedStablyByCommand) {
+  FilterDatabase list;
   ASSERT_EQ(readResult(listFile(false, {{0, 1, 5}, {2, 0, 6}, {2, 1, 4}}), ListReadMode::Filter, &list), ok);
   ASSERT_EQ(list.commands.size(), 2u);
   EXPECT_EQ(list.commands[0], (Command{u"A", u"", u"", u""}));
@@ -128,8 +128,8 @@ TEST(CommandList, HistoryIsSortedStablyByCommand) {
 }
 
 // The repair sorts the table and moves the usages along with their commands.
-TEST(CommandList, TolerantReadingRepairsOrderAndRepeats) {
-  CommandList list;
+TEST(FilterDatabase, TolerantReadingRepairsOrderAndRepeats) {
+  FilterDatabase list;
   ASSERT_EQ(readResult(listFile(true, {{0, 0, 5}, {0, 0, 4}, {2, 1, 3}}), ListReadMode::Tolerant, &list), ok);
   EXPECT_EQ(list.commands[0].keyword, u"A");
   EXPECT_EQ(list.commands[1].keyword, u"x");
@@ -137,7 +137,7 @@ TEST(CommandList, TolerantReadingRepairsOrderAndRepeats) {
 }
 
 // The units a list holds in its texts.
-std::uint64_t textUnits(const CommandList& list) {
+std::uint64_t textUnits(const FilterDatabase& list) {
   std::uint64_t units = 0;
   for (const Command& c : list.commands) units += c.keyword.size() + c.path.size() + c.args.size() + c.comment.size();
   for (const ListedUsage& u : list.history) units += u.text.size();
@@ -153,7 +153,7 @@ std::uint64_t textUnits(const CommandList& list) {
 // take long under the sanitizers): its pool in code-unit order is the empty
 // string, the arguments, the paths, the keywords app000000 to app099999 and
 // the comment, so the table is in keyword order.
-TEST(CommandList, LargeListOfSharedStringsReads) {
+TEST(FilterDatabase, LargeListOfSharedStringsReads) {
   constexpr std::uint32_t kCommands = 100000;
   const std::u16string folder = u"C:/Program Files (x86)/A Vendor With A Long Name/Product Suite 2024/Components/";
   const std::u16string args = u"--profile \"%APPDATA%/A Vendor With A Long Name/profiles/default\" --no-splash";
@@ -196,15 +196,15 @@ TEST(CommandList, LargeListOfSharedStringsReads) {
 
   for (const bool knownSize : {true, false}) {
     tansy::MemoryInputStream in(f.bytes(), knownSize);
-    const CommandList list = readCommandList(in, knownSize ? ListReadMode::Filter : ListReadMode::Tolerant);
+    const FilterDatabase list = readCommandList(in, knownSize ? ListReadMode::Filter : ListReadMode::Tolerant);
     ASSERT_EQ(list.commands.size(), kCommands);
     ASSERT_EQ(list.history.size(), kCommands);
     EXPECT_EQ(textUnits(list), copied);
   }
 }
 
-TEST(CommandList, WrittenListReadsBackAndSatisfiesTheLauncher) {
-  CommandList list;
+TEST(FilterDatabase, WrittenListReadsBackAndSatisfiesTheLauncher) {
+  FilterDatabase list;
   list.commands = {{u"zeta", u"z", u"", u""}, {u"Alpha", u"a", u"-v", u"comment"}, {u"alpha", u"a2", u"", u""}};
   list.history = {{u"al", 1, 10}, {u"al", 2, 30}, {u"z", 0, 20}, {u"a", 1, 5}};
   tansy::MemoryOutputStream out;
@@ -215,26 +215,26 @@ TEST(CommandList, WrittenListReadsBackAndSatisfiesTheLauncher) {
   readDatabaseFile(in, db);
   db_test::expectInvariants(db);
 
-  CommandList back;
+  FilterDatabase back;
   ASSERT_EQ(readResult(out.bytes(), ListReadMode::Filter, &back), ok);
   EXPECT_EQ(back.commands, (std::vector<Command>{list.commands[1], list.commands[2], list.commands[0]}));
   EXPECT_EQ(back.history, (std::vector<ListedUsage>{{u"a", 0, 5}, {u"al", 0, 10}, {u"al", 1, 30}, {u"z", 2, 20}}));
 }
 
-TEST(CommandList, WriterRefusesAUsageOfNoCommand) {
-  CommandList list;
+TEST(FilterDatabase, WriterRefusesAUsageOfNoCommand) {
+  FilterDatabase list;
   list.history = {{u"t", 0, 1}};
   tansy::MemoryOutputStream out;
   EXPECT_THROW(writeCommandList(list, out), std::out_of_range);
 }
 
-TEST(CommandList, WriterKeepsTheNewestUsagePerTextAndCommand) {
-  CommandList list;
+TEST(FilterDatabase, WriterKeepsTheNewestUsagePerTextAndCommand) {
+  FilterDatabase list;
   list.commands = {{u"a", u"p", u"", u""}, {u"b", u"q", u"", u""}};
   list.history = {{u"x", 0, 10}, {u"x", 1, 15}, {u"x", 0, 30}, {u"y", 0, 5}, {u"x", 0, 20}, {u"y", 0, 5}};
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
-  CommandList back;
+  FilterDatabase back;
   ASSERT_EQ(readResult(out.bytes(), ListReadMode::Filter, &back), ok);
   EXPECT_EQ(back.history, (std::vector<ListedUsage>{{u"x", 0, 30}, {u"y", 0, 5}, {u"x", 1, 15}}));
 }
@@ -243,7 +243,7 @@ TEST(CommandList, WriterKeepsTheNewestUsagePerTextAndCommand) {
 // merges: long shared prefixes, case pairs, identical commands, kana, kanji,
 // surrogate pairs, embedded NULs, empty fields and repeated usages of one
 // text and command (at equal and at different times).
-CommandList sampleList() {
+FilterDatabase sampleList() {
   std::uint32_t seed = 2024;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
   const std::u16string pieces[] = {u"a", u"B", u"c", u"Ab", u"-", u"_", u"1", u"メモ", u"日本", u"Ω", u"ω",
@@ -254,7 +254,7 @@ CommandList sampleList() {
     for (unsigned n = next() % (maxPieces + 1); n > 0; --n) w += pieces[next() % std::size(pieces)];
     return w;
   };
-  CommandList list;
+  FilterDatabase list;
   for (int i = 0; i < 3000; ++i) {
     Command c;
     c.keyword = word(6);
@@ -297,7 +297,7 @@ std::uint64_t fnv1a(const std::string& bytes) {
 // The bytes that the writer gave for this list before its pool sort and its
 // removal of repeated usages were reworked (then done by the filters before
 // writing): the file must not change.
-TEST(CommandList, WrittenBytesOfTheSampleAreUnchanged) {
+TEST(FilterDatabase, WrittenBytesOfTheSampleAreUnchanged) {
   tansy::MemoryOutputStream out;
   writeCommandList(sampleList(), out);
   EXPECT_EQ(out.bytes().size(), 625832u);

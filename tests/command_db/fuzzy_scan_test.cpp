@@ -269,7 +269,7 @@ std::vector<std::uint32_t> plainSearch(const CommandDatabase& db, std::u16string
   return result;
 }
 
-void load(const CommandList& list, CommandDatabase& db) {
+void load(const FilterDatabase& list, CommandDatabase& db) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   tansy::MemoryInputStream in(out.bytes());
@@ -279,9 +279,9 @@ void load(const CommandList& list, CommandDatabase& db) {
 // Keywords that share beginnings (so that the prefix range is long and full
 // of the best keys), long ones past the mask and past the signature's
 // length, and repeated letters.
-CommandList randomCommands(std::mt19937& random, std::uint32_t count) {
+FilterDatabase randomCommands(std::mt19937& random, std::uint32_t count) {
   const std::u16string beginnings[] = {u"", u"e", u"ab", u"Abe", u"a-", u"かな"};
-  CommandList list;
+  FilterDatabase list;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::u16string keyword = beginnings[random() % std::size(beginnings)] + randomText(random, 8);
     if (random() % 40 == 0) {

@@ -165,7 +165,7 @@ const std::string kKeywordFile =
 // A database file of more than the given size, made of few long texts so
 // that it converts quickly even under the sanitizers.
 std::string largeDatabase(std::size_t bytes) {
-  CommandList list;
+  FilterDatabase list;
   const std::size_t units = bytes / 4 + 1;
   list.commands = {{u"long", u"C:/long.exe", u"", std::u16string(units, u'長')},
                    {u"longer", u"C:/longer.exe", u"", std::u16string(units, u'く')}};
@@ -216,7 +216,7 @@ TEST_F(ConversionRunTest, EveryExitCodeWithItsMessage) {
   disk.files[u"C:/in.dat"] = std::string("\x02\0\0\0\xff\xfe\0", 7);
   const std::string native = converter_test::nativeBytes(converter_test::sampleList());
   disk.files[u"C:/cut.ruvo_bin_10"] = native.substr(0, native.size() / 2);
-  CommandList unwritable;
+  FilterDatabase unwritable;
   unwritable.commands = {{u"broken", std::u16string(1, char16_t(0xD800)), u"", u""}};
   disk.files[u"C:/surrogate.ruvo_bin_10"] = converter_test::nativeBytes(unwritable);
 
@@ -617,7 +617,7 @@ TEST_F(ConversionRunTest, StandardInputIsDetectedWithoutAName) {
                                &stagedType(u"ruvo10"), u"", stagedType(u"xml"));
   console.input = xml;
   EXPECT_EQ(converter::kSuccess, run({u"-", u"C:/copy.ruvo_bin_10"}));
-  const CommandList copy = converter_test::readNative(disk.files[u"C:/copy.ruvo_bin_10"]);
+  const FilterDatabase copy = converter_test::readNative(disk.files[u"C:/copy.ruvo_bin_10"]);
   EXPECT_EQ(converter_test::sortedCommands(converter_test::sampleList()), copy.commands);
   EXPECT_EQ(converter_test::usageValues(converter_test::sampleList()),
             converter_test::usageValues(copy));

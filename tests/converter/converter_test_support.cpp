@@ -52,8 +52,8 @@ std::string keywordManagerConversion(const std::string& input, const db_filter::
   return manager.save(sink.list(), to);
 }
 
-CommandList sampleList() {
-  CommandList list;
+FilterDatabase sampleList() {
+  FilterDatabase list;
   list.commands = {
       {u"notepad", u"C:/Windows/notepad.exe", u"", u"エディタ"},
       {u"メモ", u"C:/Tools/memo.exe", u"-n \"a b\"", u""},
@@ -68,19 +68,19 @@ CommandList sampleList() {
   return list;
 }
 
-std::string nativeBytes(const CommandList& list) {
+std::string nativeBytes(const FilterDatabase& list) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   return out.bytes();
 }
 
-CommandList readNative(const std::string& bytes) {
+FilterDatabase readNative(const std::string& bytes) {
   tansy::ViewInputStream in(bytes);
   return readCommandList(in, ListReadMode::Filter);
 }
 
 std::string damagedNativeBytes() {
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"alpha", u"C:/a.exe", u"", u""}, {u"beta", u"C:/b.exe", u"", u""}};
   std::string bytes = nativeBytes(list);
   // Version, command count, pool length, then the two 20-byte records.
@@ -91,13 +91,13 @@ std::string damagedNativeBytes() {
   return bytes;
 }
 
-std::vector<Command> sortedCommands(const CommandList& list) {
+std::vector<Command> sortedCommands(const FilterDatabase& list) {
   std::vector<Command> commands = list.commands;
   std::stable_sort(commands.begin(), commands.end(), commandLess);
   return commands;
 }
 
-std::vector<UsageValue> usageValues(const CommandList& list) {
+std::vector<UsageValue> usageValues(const FilterDatabase& list) {
   std::vector<UsageValue> values;
   for (const ListedUsage& u : list.history) {
     const Command& c = list.commands.at(u.command);

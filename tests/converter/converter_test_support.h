@@ -35,10 +35,10 @@ std::string keywordManagerConversion(const std::string& input, const db_filter::
                                      std::u16string_view name, const db_filter::DataType& to);
 
 // A few commands with usages, some Japanese, one keyword twice.
-CommandList sampleList();
+FilterDatabase sampleList();
 // Ver 1.0 bytes as the editor writes them, and read back.
-std::string nativeBytes(const CommandList& list);
-CommandList readNative(const std::string& bytes);
+std::string nativeBytes(const FilterDatabase& list);
+FilterDatabase readNative(const std::string& bytes);
 // Two commands whose table is out of order: refused by the strict readers,
 // read by the repairing one.
 std::string damagedNativeBytes();
@@ -46,10 +46,10 @@ std::string damagedNativeBytes();
 // The commands in command order, as every writer of the native format
 // stores them, and the usages as (text, the command's fields, time),
 // sorted: compares two databases whatever order their records are in.
-std::vector<Command> sortedCommands(const CommandList& list);
+std::vector<Command> sortedCommands(const FilterDatabase& list);
 using UsageValue = std::tuple<std::u16string, std::u16string, std::u16string, std::u16string,
                               std::u16string, std::uint32_t>;
-std::vector<UsageValue> usageValues(const CommandList& list);
+std::vector<UsageValue> usageValues(const FilterDatabase& list);
 
 }  // namespace converter_test
 

@@ -105,20 +105,20 @@ TEST_F(ProgramTest, EveryConversionGivesWhatTheKeywordManagerGives) {
 }
 
 TEST_F(ProgramTest, RoundTripsKeepWhatTheirFormatsHold) {
-  const CommandList sample = converter_test::sampleList();
+  const FilterDatabase sample = converter_test::sampleList();
   write(u"DB.ruvo_bin_10", native);
 
   // The XML exchange file holds everything, history included.
   expectQuietSuccess(run({u"--to", u"XML", file(u"DB.ruvo_bin_10"), file(u"exchange.dat")}));
   expectQuietSuccess(run({u"--from", u"xml", file(u"exchange.dat"), file(u"back.ruvo_bin_10")}));
-  const CommandList viaXml = converter_test::readNative(read(u"back.ruvo_bin_10"));
+  const FilterDatabase viaXml = converter_test::readNative(read(u"back.ruvo_bin_10"));
   EXPECT_EQ(converter_test::sortedCommands(sample), viaXml.commands);
   EXPECT_EQ(converter_test::usageValues(sample), converter_test::usageValues(viaXml));
 
   // A table keeps every field of every command, no history.
   expectQuietSuccess(run({file(u"DB.ruvo_bin_10"), file(u"表.csv")}));
   expectQuietSuccess(run({file(u"表.csv"), file(u"戻し.ruvo_bin_10")}));
-  const CommandList viaCsv = converter_test::readNative(read(u"戻し.ruvo_bin_10"));
+  const FilterDatabase viaCsv = converter_test::readNative(read(u"戻し.ruvo_bin_10"));
   EXPECT_EQ(converter_test::sortedCommands(sample), viaCsv.commands);
   EXPECT_TRUE(viaCsv.history.empty());
 }
@@ -127,7 +127,7 @@ TEST_F(ProgramTest, RepairReadsADamagedDatabase) {
   write(u"damaged.ruvo_bin_10", converter_test::damagedNativeBytes());
   expectQuietSuccess(
       run({u"--from", u"repair", file(u"damaged.ruvo_bin_10"), file(u"fixed.ruvo_bin_10")}));
-  const CommandList fixed = converter_test::readNative(read(u"fixed.ruvo_bin_10"));
+  const FilterDatabase fixed = converter_test::readNative(read(u"fixed.ruvo_bin_10"));
   ASSERT_EQ(2u, fixed.commands.size());
   EXPECT_EQ(u"alpha", fixed.commands[0].keyword);
   EXPECT_EQ(u"beta", fixed.commands[1].keyword);

@@ -22,10 +22,10 @@ TEST(BuildDatabase, SortsStablyAndAttachesToTheFirstMatch) {
   const std::vector<Command> sorted = {commands[3], commands[1], commands[2], commands[4], commands[0]};
   EXPECT_EQ(db.commands, sorted);
   // In the command order of their descriptions: a, B, b; zz matches nothing.
-  const std::vector<FilterHistoryEntry> history = {{u"t4", 0, 4}, {u"t2", 1, 2}, {u"t1", 2, 1}};
+  const std::vector<ListedUsage> history = {{u"t4", 0, 4}, {u"t2", 1, 2}, {u"t1", 2, 1}};
   EXPECT_EQ(db.history, history);
 
   buildDatabase(db, commands, {{u"full", 9, {u"b", u"1", u"", u""}}, {u"none", 9, {u"b", u"3", u"", u""}}},
                 MatchRule::AllFields);
-  EXPECT_EQ(db.history, (std::vector<FilterHistoryEntry>{{u"full", 2, 9}}));
+  EXPECT_EQ(db.history, (std::vector<ListedUsage>{{u"full", 2, 9}}));
 }

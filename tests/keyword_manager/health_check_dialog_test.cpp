@@ -154,7 +154,7 @@ class HealthCheckDialogTest : public ::testing::Test {
     goneTarget = tansy::backslashPath(gone);
     dir.writeFile(u"links/site.url", "[InternetShortcut]\r\nURL=https://example.com/\r\n");
 
-    CommandList db;
+    FilterDatabase db;
     db.commands = {{u"tool", tool, u"", u""},
                    {u"gone", dir.file(u"tools/gone.exe"), u"", u""},
                    {u"gate", dir.file(u"tools/gate.exe"), u"", u""},

@@ -65,7 +65,7 @@ HWND findWindow(DWORD process, const std::wstring& className, const std::wstring
 
 // Three commands as the editor writes them.
 std::string databaseBytes() {
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"notepad", u"C:/windows/notepad.exe", u"", u"メモ帳"},
                    {u"calc", u"C:/windows/system32/calc.exe", u"", u"電卓"},
                    {u"web", u"https://example.com/", u"", u""}};
@@ -276,7 +276,7 @@ TEST_F(KeywordManagerProcessTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoes
   EXPECT_EQ(1u, waitForExit());
   const std::string saved = test_support::TempDir::readFile(path);
   tansy::MemoryInputStream in(saved);
-  const CommandList back = readCommandList(in, ListReadMode::KeywordManager);
+  const FilterDatabase back = readCommandList(in, ListReadMode::KeywordManager);
   ASSERT_EQ(4u, back.commands.size());
   EXPECT_EQ(u"新規コマンド", back.commands[3].keyword);
 }
@@ -536,7 +536,7 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
 // list, and closing the frame while a check is open ends the program.
 TEST_F(KeywordManagerProcessTest, TheHealthCheckListsWhatIsWrongAndSelectsItInTheList) {
   install(true);
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"notepad", u"C:/windows/notepad.exe", u"", u""},
                    {u"web", u"https://example.com/", u"", u""},
                    {u"zghost", dir.file(u"gone/ghost.exe"), u"", u""}};

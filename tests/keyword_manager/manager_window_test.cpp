@@ -98,8 +98,8 @@ std::u16string inQuotes(const std::u16string& path) {
   return text;
 }
 
-CommandList sampleList() {
-  CommandList list;
+FilterDatabase sampleList() {
+  FilterDatabase list;
   list.commands = {
       {u"notepad", u"C:/Windows/notepad.exe", u"", u"エディタ"},
       {u"メモ", u"C:/Tools/memo.exe", u"-n", u""},
@@ -110,13 +110,13 @@ CommandList sampleList() {
   return list;
 }
 
-std::string nativeBytes(const CommandList& list) {
+std::string nativeBytes(const FilterDatabase& list) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   return out.bytes();
 }
 
-CommandList readNative(const std::string& bytes) {
+FilterDatabase readNative(const std::string& bytes) {
   tansy::MemoryInputStream in(bytes);
   return readCommandList(in, ListReadMode::KeywordManager);
 }
@@ -337,7 +337,7 @@ TEST_F(ManagerWindowTest, InsertAndDeleteKeysAddAndRemoveCommands) {
 TEST_F(ManagerWindowTest, SortingAColumnNeverReordersTheDatabase) {
   start();
   ASSERT_TRUE(window->document().loadStrict(dbPath, window->filters().native()));
-  const CommandList before = window->document().database().toList();
+  const FilterDatabase before = window->document().database().toList();
   clickColumn(0);
   EXPECT_EQ((std::vector<std::u16string>{u"メモ", u"web", u"notepad", u"Calc"}), keywords());
   clickColumn(0);
@@ -368,8 +368,8 @@ TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory
   services->answer = FileChoice{tansy::backslashPath(xmlPath), 5};  // all formats
   command(ID_FILE_OPEN);
   EXPECT_EQ(xml, window->document().currentType());
-  const CommandList back = window->document().database().toList();
-  const CommandList original = readNative(nativeBytes(sampleList()));
+  const FilterDatabase back = window->document().database().toList();
+  const FilterDatabase original = readNative(nativeBytes(sampleList()));
   EXPECT_EQ(original.commands, back.commands);
   ASSERT_EQ(original.history.size(), back.history.size());
   for (std::size_t i = 0; i < back.history.size(); ++i) {
@@ -589,7 +589,7 @@ TEST_F(ManagerWindowTest, ClosingAsksToSaveChangesThatWouldBeLost) {
       RemoveDirectoryW(winui::wide(native));
       continue;
     }
-    const CommandList onDisk = readNative(test_support::TempDir::readFile(dbPath));
+    const FilterDatabase onDisk = readNative(test_support::TempDir::readFile(dbPath));
     if (c.fileSaved) {
       EXPECT_TRUE(std::any_of(onDisk.commands.begin(), onDisk.commands.end(),
                               [](const Command& command) { return command.keyword == u"変更"; }))
@@ -598,7 +598,7 @@ TEST_F(ManagerWindowTest, ClosingAsksToSaveChangesThatWouldBeLost) {
       EXPECT_EQ(original, test_support::TempDir::readFile(dbPath));
     }
     if (c.saveAs) {
-      const CommandList written = readNative(test_support::TempDir::readFile(savedAs));
+      const FilterDatabase written = readNative(test_support::TempDir::readFile(savedAs));
       ASSERT_EQ(1u, written.commands.size());
       EXPECT_EQ(u"新規コマンド", written.commands[0].keyword);
     }
@@ -768,7 +768,7 @@ TEST_F(ManagerWindowTest, TheCommandLineLoadsAtOnceAndTheCloseSavesBack) {
   int code = 0;
   ASSERT_TRUE(pumpUntilQuit(code));
   EXPECT_EQ(1, code);
-  const CommandList saved = readNative(test_support::TempDir::readFile(dbPath));
+  const FilterDatabase saved = readNative(test_support::TempDir::readFile(dbPath));
   ASSERT_EQ(4u, saved.commands.size());
   EXPECT_EQ(u"電卓", saved.commands[3].keyword) << "in command order, after the Latin keywords";
   EXPECT_EQ(3u, saved.history.size());
@@ -813,7 +813,7 @@ class ExpansionTest : public ManagerWindowTest {
     makeLink(u"links/elsewhere.lnk", tansy::backslashPath(dir.path()));
     dir.writeFile(u"links/site.url", "[InternetShortcut]\r\nURL = \"https://example.com/\"\r\n");
 
-    CommandList db;
+    FilterDatabase db;
     db.commands = {{u"tool", dir.file(u"links/tool.lnk"), u"-x", u""},
                    {u"elsewhere", dir.file(u"links/elsewhere.lnk"), u"", u""},
                    {u"site", dir.file(u"links/site.url"), u"-a", u"keep"},
@@ -945,7 +945,7 @@ TEST_F(ExpansionTest, ARealShortcutIsExpandedAndItsCommandKeepsItsHistory) {
 TEST_F(ExpansionTest, OnlyTheSelectedRowsAndCancelChangesNothing) {
   start();
   ASSERT_TRUE(window->document().loadStrict(linksDb, window->filters().native()));
-  const CommandList before = window->document().database().toList();
+  const FilterDatabase before = window->document().database().toList();
   selectRow(2);
   int rows = -1;
   std::u16string keyword;
@@ -1017,7 +1017,7 @@ TEST_F(ManagerWindowTest, ACloseDuringTheHistoryQuestionWaitsAndTheAutosaveWrite
   int code = 0;
   ASSERT_TRUE(pumpUntilQuit(code));
   EXPECT_EQ(1, code);
-  const CommandList saved = readNative(test_support::TempDir::readFile(dbPath));
+  const FilterDatabase saved = readNative(test_support::TempDir::readFile(dbPath));
   EXPECT_EQ(4u, saved.commands.size());
   EXPECT_TRUE(saved.history.empty());
 }

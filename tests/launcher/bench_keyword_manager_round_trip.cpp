@@ -45,7 +45,7 @@ std::wstring native(const std::u16string& path) {
 // Keywords "cmd00000" to "cmd99999" with paths of some 40 units, a third
 // with arguments and comments, and one usage per command.
 void writeDatabase(const std::wstring& path) {
-  CommandList db;
+  FilterDatabase db;
   db.commands.reserve(kCommands);
   for (std::uint32_t i = 0; i < kCommands; ++i) {
     wchar_t keyword[16];

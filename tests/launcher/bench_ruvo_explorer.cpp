@@ -104,7 +104,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   try {
-    CommandList db;
+    FilterDatabase db;
     db.commands.push_back({u"big", libraryPath(folder), u"", u""});
     db.commands.push_back({u"bigger", u"C:/windows", u"", u""});
     tansy::FileOutputStream out(libraryPath(user + L"\\DB.ruvo_bin_10"),

@@ -44,7 +44,7 @@ void writeDatabase(const std::wstring& path) {
       u"C:/windows/notepad.exe", u"C:/windows/regedit.exe", u"C:/windows/system32/",
       u"C:/windows/system32/cmd.exe", u"C:/users/Public/doc%u.txt", u"https://example.com/%u",
       u"C:/tools/tool%u.exe", u"C:/windows/win.ini"};
-  CommandList db;
+  FilterDatabase db;
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
   for (std::uint32_t i = 0; i < kCommands; ++i) {

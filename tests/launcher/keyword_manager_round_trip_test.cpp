@@ -58,7 +58,7 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     saveSettingsFile(tansy::normalizePath(tansy::win32::fromWide(user + L"\\Ruvo_Setting.xml")), setting);
 
     // In command order, as the files keep them; "calc" was run from "ca".
-    CommandList db;
+    FilterDatabase db;
     db.commands = {{u"calc", u"C:/windows/system32/calc.exe", u"", u"電卓"},
                    {u"notepad", u"C:/windows/notepad.exe", u"", u""},
                    {u"web", u"https://example.com/", u"", u""}};
@@ -114,7 +114,7 @@ TEST_F(KeywordManagerRoundTripTest, AnEditInTheKeywordManagerIsListedByTheLaunch
   ASSERT_TRUE(ruvo.exit(kDeadlineMs));
   EXPECT_EQ(0u, ruvo.exitCode());
   tansy::FileInputStream in(databasePath(), tansy::file_share::read);
-  const CommandList saved = readCommandList(in, ListReadMode::KeywordManager);
+  const FilterDatabase saved = readCommandList(in, ListReadMode::KeywordManager);
   ASSERT_EQ(3u, saved.commands.size());
   EXPECT_EQ((Command{u"edited", u"C:/windows/system32/calc.exe", u"", u"電卓"}), saved.commands[0]);
   ASSERT_EQ(1u, saved.history.size());

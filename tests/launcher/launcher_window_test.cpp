@@ -37,7 +37,7 @@ struct FakeBackend : NullBackend {
   bool sessionEnding = false;
   bool keywordManagerRuns = false;
 
-  void load(LauncherView& view, const ScreenRect& defaultPosition) override {
+  void load(LauncherView& view, const SettingRect& defaultPosition) override {
     calls.push_back("load");
     NullBackend::load(view, defaultPosition);
   }
@@ -76,7 +76,7 @@ struct FakeBackend : NullBackend {
   void environmentChanged() override { calls.push_back("environment"); }
   void mergePendingHistory() override { calls.push_back("merge"); }
   void stop(LauncherView&) override { calls.push_back("stop"); }
-  void storeWindowPosition(const ScreenRect& rect) override {
+  void storeWindowPosition(const SettingRect& rect) override {
     calls.push_back("position");
     NullBackend::storeWindowPosition(rect);
   }
@@ -487,8 +487,8 @@ TEST_F(LauncherWindowTest, ExitCommandShutsDownOnceAndStoresTheRectangle) {
   GetWindowRect(hwnd, &rect);
   SendMessageW(hwnd, WM_COMMAND, ID_APP_EXIT, 0);
   EXPECT_FALSE(IsWindow(hwnd));
-  const ScreenRect stored = backend->settings.windowPosition;
-  EXPECT_EQ(stored, (ScreenRect{rect.left, rect.top, rect.right, rect.bottom}));
+  const SettingRect stored = backend->settings.windowPosition;
+  EXPECT_EQ(stored, (SettingRect{rect.left, rect.top, rect.right, rect.bottom}));
   EXPECT_FALSE(backend->sessionEnding);
   window->shutdown(3);  // a second shutdown is ignored
   EXPECT_EQ(std::count(backend->calls.begin(), backend->calls.end(), "save"), 1);

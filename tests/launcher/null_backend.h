@@ -15,12 +15,12 @@ struct NullBackend : LauncherBackend {
 
   NullBackend() { rebuildActiveKeyTable(settings); }
 
-  void load(LauncherView&, const ScreenRect& defaultPosition) override {
+  void load(LauncherView&, const SettingRect& defaultPosition) override {
     settings.windowPosition = defaultPosition;
   }
   void start(LauncherView&) override {}
   const AppSetting& setting() const override { return settings; }
-  void storeWindowPosition(const ScreenRect& rect) override { settings.windowPosition = rect; }
+  void storeWindowPosition(const SettingRect& rect) override { settings.windowPosition = rect; }
   std::vector<ResultRow> search(const std::u16string&) override { return {}; }
   std::u16string commandPath(std::uint32_t) const override { return {}; }
   void runCommand(LauncherView&, std::uint32_t, bool, const std::u16string&) override {}

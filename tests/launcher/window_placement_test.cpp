@@ -6,12 +6,12 @@
 namespace {
 
 TEST(ShiftIntoArea, PullsBackAndPushesInWithoutResizing) {
-  const ScreenRect screen{0, 0, 1280, 1024};
-  const ScreenRect leftScreen{-1920, -200, 1280, 1024};  // a monitor left of and above the primary
+  const SettingRect screen{0, 0, 1280, 1024};
+  const SettingRect leftScreen{-1920, -200, 1280, 1024};  // a monitor left of and above the primary
   struct Case {
-    ScreenRect rect;
-    ScreenRect area;
-    ScreenRect expected;
+    SettingRect rect;
+    SettingRect area;
+    SettingRect expected;
   } cases[] = {
       {{100, 100, 400, 130}, screen, {100, 100, 400, 130}},
       {{1200, 1000, 1500, 1030}, screen, {980, 994, 1280, 1024}},    // right of and below
@@ -26,8 +26,8 @@ TEST(ShiftIntoArea, PullsBackAndPushesInWithoutResizing) {
 }
 
 TEST(ShiftIntoArea, ExtremeStoredNumbersDoNotOverflow) {
-  const ScreenRect screen{0, 0, 1280, 1024};
-  const ScreenRect fitted = shiftIntoArea({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, screen);
+  const SettingRect screen{0, 0, 1280, 1024};
+  const SettingRect fitted = shiftIntoArea({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, screen);
   EXPECT_EQ(fitted.x1, 0);
   EXPECT_EQ(fitted.y1, 0);
 }

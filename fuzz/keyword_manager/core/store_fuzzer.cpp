@@ -32,7 +32,7 @@ class Bytes {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes in(data, size);
-  CommandList list;
+  FilterDatabase list;
   for (int n = in.next() % 16; n > 0; --n) list.commands.push_back(in.command());
   if (!list.commands.empty()) {
     for (int n = in.next() % 32; n > 0; --n) {
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!store.historyInOrder() || store.size() != refs.size()) std::abort();
   }
-  const CommandList back = store.toList();
+  const FilterDatabase back = store.toList();
   for (const ListedUsage& u : back.history) {
     if (u.command >= back.commands.size()) std::abort();
   }

@@ -45,7 +45,7 @@ class FilterManagerTest : public ::testing::Test {
   }
 
   struct Loaded {
-    CommandList list;
+    FilterDatabase list;
     const DataType* type = nullptr;
   };
   static Loaded detect(const Manager& m, const std::string& bytes, const std::u16string& name,
@@ -72,7 +72,7 @@ class FilterManagerTest : public ::testing::Test {
 // one built with the mingw runtimes does.
 TEST_F(FilterManagerTest, ThousandsOfConversionsInOneProcessAllWork) {
   const auto m = managerWith({host_test::lintelPath()});
-  const CommandList list = host_test::sampleList();
+  const FilterDatabase list = host_test::sampleList();
   const std::string xml = m->save(list, byName(*m, kXml));
   for (int i = 0; i < 1000; ++i) {
     ASSERT_EQ(xml, m->save(list, byName(*m, kXml))) << "save " << i;
@@ -101,7 +101,7 @@ TEST_F(FilterManagerTest, ListsOfTheFilterLibrary) {
 // history (the keyword file keeps neither comments nor history).
 TEST_F(FilterManagerTest, SavesAndLoadsEveryFormat) {
   const auto m = managerWith({host_test::lintelPath()});
-  const CommandList list = host_test::sampleList();
+  const FilterDatabase list = host_test::sampleList();
   for (const DataType* type : m->saveList()) {
     SCOPED_TRACE(testing::PrintToString(type->type_name));
     const std::string bytes = m->save(list, *type);
@@ -123,7 +123,7 @@ TEST_F(FilterManagerTest, SavesAndLoadsEveryFormat) {
 
 TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
   const auto m = managerWith({host_test::fakeLibrary(u"fake_chain_a"), host_test::fakeLibrary(u"fake_chain_b")});
-  const CommandList list = host_test::sampleList();
+  const FilterDatabase list = host_test::sampleList();
   const std::string native = host_test::nativeBytes(list);
   const DataType& b = byName(*m, u"Fake B");
 
@@ -186,7 +186,7 @@ TEST_F(FilterManagerTest, AConversionThatThrowsFailsLikeOneThatRefuses) {
 
 TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
   const auto m = managerWith({host_test::lintelPath()});
-  const CommandList list = host_test::sampleList();
+  const FilterDatabase list = host_test::sampleList();
   const DataType& xml = byName(*m, kXml);
   const std::string xmlBytes = m->save(list, xml);
 
@@ -256,7 +256,7 @@ TEST_F(FilterManagerTest, ReadersThatTakeAnythingAreTriedLast) {
 // read.
 TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) {
   const auto m = managerWith({host_test::lintelPath()});
-  const CommandList list = host_test::sampleList();
+  const FilterDatabase list = host_test::sampleList();
   const std::string native = host_test::nativeBytes(list);
   const std::string cut = native.substr(0, native.size() / 2);
   const std::string text = "note\r\nC:/notepad.exe\r\n\r\n";
@@ -264,7 +264,7 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
   const std::string legacy = m->save(list, byName(*m, u"Ruvo コマンドデータベース ver 0.1"));
   // Out of order: only the repairing reader takes it. Version, command
   // count, pool length, then the two 20-byte records, swapped.
-  CommandList two;
+  FilterDatabase two;
   two.commands = {{u"alpha", u"C:/a.exe", u"", u""}, {u"beta", u"C:/b.exe", u"", u""}};
   std::string damaged = host_test::nativeBytes(two);
   std::swap_ranges(damaged.begin() + 12, damaged.begin() + 32, damaged.begin() + 32);

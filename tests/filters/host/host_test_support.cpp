@@ -36,8 +36,8 @@ void FilterFolder::addFile(const std::u16string& name, const std::string& bytes)
   root_.writeFile(u"DB_Filters/" + name, bytes);
 }
 
-CommandList sampleList() {
-  CommandList list;
+FilterDatabase sampleList() {
+  FilterDatabase list;
   list.commands = {
       {u"notepad", u"C:/Windows/notepad.exe", u"", u"エディタ"},
       {u"メモ", u"C:/Tools/memo.exe", u"-n", u""},
@@ -52,13 +52,13 @@ CommandList sampleList() {
   return list;
 }
 
-std::string nativeBytes(const CommandList& list) {
+std::string nativeBytes(const FilterDatabase& list) {
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   return out.bytes();
 }
 
-std::vector<UsageValue> usageValues(const CommandList& list) {
+std::vector<UsageValue> usageValues(const FilterDatabase& list) {
   std::vector<UsageValue> values;
   for (const ListedUsage& u : list.history) {
     const Command& c = list.commands.at(u.command);
@@ -68,7 +68,7 @@ std::vector<UsageValue> usageValues(const CommandList& list) {
   return values;
 }
 
-std::vector<Command> sortedCommands(const CommandList& list) {
+std::vector<Command> sortedCommands(const FilterDatabase& list) {
   std::vector<Command> commands = list.commands;
   std::stable_sort(commands.begin(), commands.end(), commandLess);
   return commands;

@@ -38,17 +38,17 @@ class FilterFolder {
 void copyFile(const std::u16string& from, const std::u16string& to);
 
 // A few commands with usages, some Japanese, one keyword twice.
-CommandList sampleList();
+FilterDatabase sampleList();
 // Ver 1.0 bytes as the editor writes them.
-std::string nativeBytes(const CommandList& list);
+std::string nativeBytes(const FilterDatabase& list);
 // The usages as (text, the command's fields, time), sorted: compares two
 // databases' histories whatever order their records are in.
 using UsageValue = std::tuple<std::u16string, std::u16string, std::u16string, std::u16string, std::u16string,
                               std::uint32_t>;
-std::vector<UsageValue> usageValues(const CommandList& list);
+std::vector<UsageValue> usageValues(const FilterDatabase& list);
 // The commands in command order, as every writer of the native format
 // stores them.
-std::vector<Command> sortedCommands(const CommandList& list);
+std::vector<Command> sortedCommands(const FilterDatabase& list);
 
 }  // namespace host_test
 

@@ -160,7 +160,7 @@ TEST(CommandEditorSortTest, MatchesAStableSortByTheColumn) {
     return t;
   };
   for (int round = 0; round < 40; ++round) {
-    CommandList list;
+    FilterDatabase list;
     const int rows = std::uniform_int_distribution<int>(0, 300)(random);
     for (int i = 0; i < rows; ++i) list.commands.push_back({text(), text(), text(), text()});
     CommandStore store = CommandStore::fromList(list);

@@ -41,7 +41,7 @@ Command randomCommand(std::mt19937& random) {
 class StoreModel {
  public:
   explicit StoreModel(std::mt19937& random) : random_(random) {
-    CommandList list;
+    FilterDatabase list;
     const int commands = std::uniform_int_distribution<int>(0, 12)(random_);
     for (int i = 0; i < commands; ++i) list.commands.push_back(randomCommand(random_));
     if (!list.commands.empty()) {
@@ -103,7 +103,7 @@ class StoreModel {
   void check(const std::string& log) const {
     ASSERT_TRUE(store.historyInOrder()) << "after " << log;
     ASSERT_EQ(model.size(), store.size()) << "after " << log;
-    const CommandList list = store.toList();
+    const FilterDatabase list = store.toList();
     std::size_t usages = 0;
     for (std::size_t i = 0; i < model.size(); ++i) {
       ASSERT_EQ(model[i].fields, list.commands[i]) << "command " << i << " after " << log;
@@ -145,7 +145,7 @@ TEST(CommandStoreTest, RandomEditSequencesKeepEveryCommandsHistoryInOrder) {
 // Path, args and comment decide the order too: changing only the comment of
 // a command with history must move its block past the commands in between.
 TEST(CommandStoreTest, ReplacingTheCommentAloneMovesTheBlock) {
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"k", u"p", u"", u"a"}, {u"k", u"p", u"", u"m"}, {u"k", u"p", u"", u"z"}};
   list.history = {{u"first", 0, 1}, {u"second", 0, 2}, {u"middle", 1, 3}, {u"last", 2, 4}};
   CommandStore store = CommandStore::fromList(list);
@@ -162,7 +162,7 @@ TEST(CommandStoreTest, ReplacingTheCommentAloneMovesTheBlock) {
 TEST(CommandStoreTest, LoadOrdersTheHistoryByCommandWhateverTheFileOrder) {
   // Keywords in file order b, A, a: the history follows the command order
   // (case-insensitive first), not the file order.
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"b", u"", u"", u""}, {u"A", u"", u"", u""}, {u"a", u"", u"", u""}};
   list.history = {{u"1", 0, 1}, {u"2", 1, 2}, {u"3", 2, 3}, {u"4", 2, 4}};
   const CommandStore store = CommandStore::fromList(list);
@@ -175,7 +175,7 @@ TEST(CommandStoreTest, LoadOrdersTheHistoryByCommandWhateverTheFileOrder) {
 }
 
 TEST(CommandStoreTest, AUsageOfAMissingCommandIsRefusedWhole) {
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"a", u"", u"", u""}};
   list.history = {{u"x", 1, 1}};
   EXPECT_THROW(CommandStore::fromList(list), std::out_of_range);

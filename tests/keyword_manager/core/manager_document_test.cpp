@@ -605,7 +605,7 @@ TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
     // The window closes.
     document.runAutosave();
     if (c.armed) {
-      EXPECT_EQ(manager.save(CommandList{}, type(kXml)), disk.files[u"C:/out.xml"]);
+      EXPECT_EQ(manager.save(FilterDatabase{}, type(kXml)), disk.files[u"C:/out.xml"]);
     } else {
       EXPECT_EQ(before, disk.files);
     }

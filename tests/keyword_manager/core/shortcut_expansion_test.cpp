@@ -126,7 +126,7 @@ TEST_F(ShortcutExpansionTest, AnInternetShortcutGivesItsUrlAndLeavesArgsAndComme
 TEST_F(ShortcutExpansionTest, AcceptedProposalsMoveTheHistoryWithTheirCommands) {
   // Three commands share a keyword: their paths decide their places in the
   // history order, and the expanded one's path moves it past the others.
-  CommandList list;
+  FilterDatabase list;
   list.commands = {{u"ed", u"C:/Tools/editor.lnk", u"-x", u""},
                    {u"ed", u"C:/B/b.exe", u"", u""},
                    {u"web", u"C:/Links/site.url", u"", u"keep"},
