@@ -16,6 +16,7 @@
 #include "filters/xml_exchange_format.h"
 #include "utility/exception.h"
 #include "utility/stream/memory_stream.h"
+#include "utility/text/value_conversion.h"
 
 namespace {
 
@@ -284,6 +285,43 @@ TEST(UsageAttachment, WorkBesideTheUsagesSeesTheCommandsAndReportsItsFailure) {
                }),
                tansy::Exception);
   EXPECT_EQ(calls.load(), 1);
+}
+
+// The same with a list large enough for the work to run on a thread of its
+// own, and for the usages read so far to be looked up on others: a reading
+// that fails waits for every one of them before it reports (the sanitizers
+// would see threads left reading the freed commands).
+TEST(UsageAttachment, AReadingThatFailsWaitsForTheThreadsBesideIt) {
+  std::u16string text =
+      u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?>\n<CmdDB version=\"1.0\">\n<Command>\n";
+  constexpr int kCommands = 9000;
+  for (int i = 0; i < kCommands; ++i) {
+    const std::u16string n = tansy::decimalText(static_cast<std::uint64_t>(i));
+    text += u"<item keyword=\"k" + n + u"\" path=\"p" + n + u"\" args=\"\" comment=\"\"></item>\n";
+  }
+  text += u"</Command>\n<History>\n";
+  // Usages in no order, enough to fill batches, then one cut off.
+  for (int i = 0; i < 20000; ++i) {
+    const std::u16string n = tansy::decimalText(static_cast<std::uint64_t>((i * 7919) % kCommands));
+    text += u"<item keyword=\"k\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"k" + n + u"\" path=\"p" + n +
+            u"\" args=\"\" comment=\"\"></cmd_item></item>\n";
+  }
+  text += u"<item keyword=\"a\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"a";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  std::atomic<int> calls{0};
+  std::atomic<std::size_t> seen{0};
+  FilterDatabase db;
+  tansy::MemoryInputStream in(bytes);
+  EXPECT_THROW(readXmlExchangeFile(in, db,
+                                   [&](const std::vector<Command>& sorted) {
+                                     ++calls;
+                                     seen = sorted.size();
+                                   }),
+               tansy::Exception);
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_EQ(seen.load(), static_cast<std::size_t>(kCommands));
+  EXPECT_TRUE(db.commands.empty()) << "a failed reading leaves the caller's database as it was";
 }
 
 }  // namespace
