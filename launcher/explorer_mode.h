@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "launcher/core/explorer/explorer_search.h"
-#include "launcher/result_row.h"
+#include "launcher/core/result_row.h"
 #include "winui/idle_waiter.h"
 #include "winui/message_loop.h"
 

@@ -13,7 +13,7 @@
 
 #include "launcher/core/settings/app_setting.h"
 #include "launcher/launcher_view.h"
-#include "launcher/result_row.h"
+#include "launcher/core/result_row.h"
 #include "launcher/core/settings/setting_rect.h"
 
 class LauncherBackend {

@@ -20,7 +20,7 @@
 #include "launcher/explorer_mode.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/launcher_view.h"
-#include "launcher/result_row.h"
+#include "launcher/core/result_row.h"
 #include "launcher/periphery/row_icons.h"
 #include "winui/dialog.h"
 #include "winui/dialog_resize.h"

@@ -39,23 +39,13 @@ std::u16string launcherFolder() {
   return tansy::directoryPart(tansy::normalizePath(tansy::executablePath()));
 }
 
-// A probe that fails for any reason (an empty card-reader drive answers
-// error 21) means "not a folder" here.
-bool isFolder(const std::u16string& path) {
-  try {
-    return !path.empty() && tansy::PathEntry(path).isDirectory();
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
-RuvoBackend::RuvoBackend(BackendServices services) : services_(std::move(services)) {
+RuvoBackend::RuvoBackend(BackendServices services)
+    : services_(std::move(services)), controller_(*this, services_.makeEntry, createPrivateFolder) {
   if (!services_.messageBox) services_.messageBox = systemMessageBox;
   if (!services_.openWithShell) services_.openWithShell = shellExecute;
   if (!services_.readVersion) services_.readVersion = systemVersionReader();
-  store_ = std::make_unique<DatabaseLifecycle>(std::u16string());
 }
 
 RuvoBackend::~RuvoBackend() = default;
@@ -64,66 +54,51 @@ int RuvoBackend::showMessage(HWND owner, const std::u16string& text, UINT flags)
   return services_.messageBox(owner, text, std::u16string(error_text::kCaption), flags);
 }
 
-void RuvoBackend::showError(HWND owner, std::u16string_view firstLine) {
-  showMessage(owner, std::u16string(firstLine) + tansy::currentExceptionMessage(), MB_OK);
+void RuvoBackend::showError(const std::u16string& text) { showMessage(window(), text, MB_OK); }
+
+void RuvoBackend::showErrorWithoutWindow(const std::u16string& text) {
+  showMessage(nullptr, text, MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
+bool RuvoBackend::openWithShell(const ShellRequest& request) { return services_.openWithShell(window(), request); }
+
+void RuvoBackend::setAutosaveTimer(std::uint32_t periodMs) {
+  if (periodMs != 0) {
+    SetTimer(window(), LauncherView::kAutosaveTimer, periodMs, nullptr);
+  } else {
+    KillTimer(window(), LauncherView::kAutosaveTimer);
+  }
+}
+
+void RuvoBackend::startKeywordManager(const std::u16string& program, const std::u16string& database) {
+  handOff_->start(program, database);
+}
+
+void RuvoBackend::bringKeywordManagerToFront() { handOff_->bringToFront(); }
+void RuvoBackend::updateResults() { view_->updateResults(); }
+void RuvoBackend::hideForKeywordManager() { view_->hideForKeywordManager(); }
+void RuvoBackend::showAfterKeywordManager() { view_->showAfterKeywordManager(); }
+void RuvoBackend::bringToFront() { view_->bringToFront(); }
+bool RuvoBackend::windowGone() const { return view_ == nullptr || view_->windowHandle() == nullptr; }
 
 void RuvoBackend::load(LauncherView& view, const SettingRect& defaultPosition) {
   view_ = &view;
-  setting_.windowPosition = defaultPosition;
-  handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(), [this] { keywordManagerEnded(); });
+  handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(), [this] { controller_.keywordManagerEnded(); });
   try {
     environment_ = tansy::recordEnvironmentNames();
   } catch (...) {
   }
-
   std::u16string folder = services_.userFolder;
+  std::u16string folderError;
   if (folder.empty()) {
     try {
       folder = tansy::userDataFolder();
     } catch (...) {
-      // Without a user name there is no file to read or write: one box, then
-      // the defaults and an empty database, and nothing is saved.
-      userFolderError_ = tansy::currentExceptionMessage();
-      showMessage(view.windowHandle(),
-                  std::u16string(error_text::kSettingsLoad) + userFolderError_, MB_OK);
+      folderError = tansy::currentExceptionMessage();
       folder.clear();
     }
   }
-  store_ = std::make_unique<DatabaseLifecycle>(folder, services_.makeEntry, createPrivateFolder);
-  if (store_->hasFolder()) {
-    settingsFile_ = std::make_unique<SettingsFile>(tansy::joinPath(folder, kSettingsFileName));
-  }
-  loadSettings(view.windowHandle());
-  loadDatabase(view.windowHandle());
-}
-
-void RuvoBackend::loadSettings(HWND owner) {
-  if (!settingsFile_) return;
-  try {
-    settingsFile_->load(setting_);
-  } catch (...) {
-    showError(owner, error_text::kSettingsLoad);
-  }
-}
-
-void RuvoBackend::loadDatabase(HWND owner) {
-  try {
-    store_->load(db_);
-    keywordSearch_.prepare(db_);
-  } catch (...) {
-    showError(owner, error_text::kDatabaseLoad);
-  }
-}
-
-bool RuvoBackend::saveDatabase(HWND owner, SaveOccasion occasion) {
-  try {
-    return store_->save(db_, occasion);
-  } catch (...) {
-    showError(owner, error_text::kDatabaseSave);
-    return false;
-  }
+  controller_.load(folder, folderError, defaultPosition);
 }
 
 void RuvoBackend::start(LauncherView& view) {
@@ -135,124 +110,43 @@ void RuvoBackend::registerHotkey(LauncherView& view) {
   if (!services_.useHotkey) return;
   const std::u16string retry = winui::loadString(view.instance(), IDS_HOTKEY_RETRY);
   hotkeyRegistered_ = registerHotkeyWithRetry(
-      view.windowHandle(), setting_, retry, [this](HWND owner, const std::u16string& text) {
+      view.windowHandle(), controller_.setting(), retry, [this](HWND owner, const std::u16string& text) {
         return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
       });
 }
 
 void RuvoBackend::apply(LauncherView& view) {
-  rebuildActiveKeyTable(setting_);
+  AppSetting& setting = controller_.setting();
+  rebuildActiveKeyTable(setting);
   if (services_.useTrayIcon) {
-    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(setting_));
+    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(setting));
   }
-  setAutosaveTimer(view.windowHandle(), autosaveTimerWanted(setting_));
+  controller_.applyAutosave(autosaveTimerWanted(setting));
 }
 
-void RuvoBackend::setAutosaveTimer(HWND window, bool wanted) {
-  if (wanted) {
-    const std::uint32_t period = autosave_.start(setting_.autoSave_Time);
-    if (period != 0) SetTimer(window, LauncherView::kAutosaveTimer, period, nullptr);
-  } else if (autosave_.stop()) {
-    KillTimer(window, LauncherView::kAutosaveTimer);
-  }
+void RuvoBackend::storeWindowPosition(const SettingRect& rect) { controller_.setting().windowPosition = rect; }
+
+std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) { return controller_.search(text); }
+
+std::u16string RuvoBackend::commandPath(std::uint32_t item) const { return controller_.commandPath(item); }
+
+void RuvoBackend::runCommand(LauncherView&, std::uint32_t item, bool withHistory, const std::u16string& typedText) {
+  controller_.runCommand(item, withHistory, typedText);
 }
 
-void RuvoBackend::storeWindowPosition(const SettingRect& rect) {
-  setting_.windowPosition = rect;
+void RuvoBackend::forgetUsage(LauncherView&, std::uint32_t item, const std::u16string& typedText) {
+  controller_.forgetUsage(item, typedText);
 }
 
-std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
-  const std::vector<std::uint32_t>& found =
-      keywordSearch_.search(db_, text, listSizeFor(setting_.maxResult));
-  std::vector<ResultRow> rows;
-  rows.reserve(found.size());
-  for (const std::uint32_t x : found) {
-    ResultRow row;
-    row.item = x;
-    row.rankedByHistory = rows.size() < keywordSearch_.rankedByHistory();
-    row.text = std::u16string(db_.keyword(x));
-    // The row icons give a URL the icon of its kind (web page, mail)
-    // without asking the disk about it.
-    row.iconPath = std::u16string(db_.path(x));
-    row.comment = std::u16string(db_.comment(x));
-    rows.push_back(std::move(row));
-  }
-  return rows;
+void RuvoBackend::runPath(LauncherView&, const std::u16string& path) { controller_.runPath(path); }
+
+void RuvoBackend::openFolder(LauncherView&, const std::u16string& target, const std::u16string& verb) {
+  controller_.openFolder(target, verb);
 }
 
-std::u16string RuvoBackend::commandPath(std::uint32_t item) const {
-  if (item >= db_.commandCount()) return {};
-  return std::u16string(db_.path(item));
-}
-
-void RuvoBackend::runCommand(LauncherView& view, std::uint32_t item, bool withHistory,
-                             const std::u16string& typedText) {
-  if (item >= db_.commandCount()) return;
-  const ShellRequest request = runRequestFor(db_.path(item), db_.args(item));
-  if (!services_.openWithShell(view.windowHandle(), request)) return;
-  if (!withHistory) return;
-  db_.recordUsage(typedText, item);
-  if (setting_.autoSave_Enable_ExecuteCommand) {
-    saveDatabase(view.windowHandle(), SaveOccasion::afterRun);
-  }
-}
-
-void RuvoBackend::forgetUsage(LauncherView& view, std::uint32_t item,
-                              const std::u16string& typedText) {
-  if (item >= db_.commandCount()) return;
-  if (db_.forgetUsages(typedText, item) && setting_.autoSave_Enable_ExecuteCommand) {
-    saveDatabase(view.windowHandle(), SaveOccasion::afterRun);
-  }
-  view.updateResults();
-}
-
-void RuvoBackend::runPath(LauncherView& view, const std::u16string& path) {
-  services_.openWithShell(view.windowHandle(), runRequestFor(path, u""));
-}
-
-void RuvoBackend::openFolder(LauncherView& view, const std::u16string& target,
-                             const std::u16string& verb) {
-  services_.openWithShell(view.windowHandle(), folderRequestFor(target, verb, isFolder));
-}
-
-void RuvoBackend::startKeywordManager(LauncherView& view) {
-  // One keyword manager at a time: asking again brings it forward.
-  if (handOff_->running()) {
-    handOff_->bringToFront();
-    return;
-  }
-  HWND owner = view.windowHandle();
-  if (!store_->hasFolder()) {
-    showMessage(owner, std::u16string(error_text::kKeywordManagerStart) + userFolderError_, MB_OK);
-    return;
-  }
-  saveDatabase(owner, SaveOccasion::handOff);
-  try {
-    store_->backUp();
-  } catch (...) {
-    showError(owner, error_text::kDatabaseSave);
-  }
-  const std::u16string folder =
-      services_.programFolder.empty() ? launcherFolder() : services_.programFolder;
-  try {
-    handOff_->start(tansy::joinPath(folder, KeywordManagerHandOff::kProgramName),
-                    store_->databasePath());
-  } catch (...) {
-    // The window stays as it is, usable.
-    showError(owner, error_text::kKeywordManagerStart);
-    return;
-  }
-  store_->setKeywordManagerRunning(true);
-  view.hideForKeywordManager();
-}
-
-void RuvoBackend::keywordManagerEnded() {
-  store_->setKeywordManagerRunning(false);
-  if (view_ == nullptr || view_->windowHandle() == nullptr) return;
-  view_->showAfterKeywordManager();
-  loadDatabase(view_->windowHandle());
-  view_->updateResults();
-  view_->bringToFront();
+void RuvoBackend::startKeywordManager(LauncherView&) {
+  controller_.startKeywordManager(services_.programFolder.empty() ? launcherFolder() : services_.programFolder,
+                                  KeywordManagerHandOff::kProgramName);
 }
 
 bool RuvoBackend::redirectToggle() {
@@ -282,64 +176,29 @@ void RuvoBackend::showSettings(LauncherView& view) {
   actions.askRetry = [this](HWND box, const std::u16string& text) {
     return services_.messageBox(box, text, std::u16string(), MB_RETRYCANCEL);
   };
-  openSettingsSheet(view.instance(), owner, setting_, actions);
+  openSettingsSheet(view.instance(), owner, controller_.setting(), actions);
 }
 
-// The add-command dialog's way into the database: the command is added,
-// the file saved at once (whatever the autosave settings say), and the rows
-// filled anew, since the new command moves the indices of those after it.
+// The add-command dialog's way into the database.
 class RuvoBackend::CommandAdder : public AddCommandSink {
  public:
-  CommandAdder(RuvoBackend& backend, LauncherView& view) : backend_(backend), view_(view) {}
-  void addCommand(const Command& command) override { backend_.db_.addCommand(command); }
-  void saveAfterAdd() override {
-    backend_.saveDatabase(view_.windowHandle(), SaveOccasion::userChange);
-    view_.updateResults();
-  }
+  explicit CommandAdder(LauncherController& controller) : controller_(controller) {}
+  void addCommand(const Command& command) override { controller_.addCommand(command); }
+  void saveAfterAdd() override { controller_.saveAfterAdd(); }
 
  private:
-  RuvoBackend& backend_;
-  LauncherView& view_;
+  LauncherController& controller_;
 };
 
 void RuvoBackend::addCommand(LauncherView& view, const std::u16string& path) {
-  HWND owner = view.windowHandle();
-  // A database another program held at start must be read before a new
-  // command goes into it: saving the empty memory would lose every other
-  // command.
-  if (store_->loadPending()) {
-    try {
-      store_->retryPendingLoad(db_);
-      keywordSearch_.prepare(db_);
-    } catch (...) {
-      showError(owner, error_text::kDatabaseLoad);
-      return;
-    }
-    view.updateResults();
-  }
-  CommandAdder adder(*this, view);
-  addCommandForPath(view.instance(), owner, path, adder, services_.readVersion);
+  if (!controller_.readPendingDatabase()) return;
+  CommandAdder adder(controller_);
+  addCommandForPath(view.instance(), view.windowHandle(), path, adder, services_.readVersion);
 }
 
-void RuvoBackend::windowShown(LauncherView& view) {
-  // A database another program held at start is loaded as soon as the
-  // user comes back, before anything could save over it.
-  if (!store_->loadPending()) return;
-  try {
-    store_->retryPendingLoad(db_);
-    keywordSearch_.prepare(db_);
-  } catch (...) {
-    // Still held: tried again quietly at the next show. A new kind of
-    // failure is the user's to hear of.
-    if (!store_->loadPending()) showError(view.windowHandle(), error_text::kDatabaseLoad);
-    return;
-  }
-  view.updateResults();
-}
+void RuvoBackend::windowShown(LauncherView&) { controller_.windowShown(); }
 
-void RuvoBackend::autosaveTick(LauncherView& view) {
-  if (autosave_.tick()) saveDatabase(view.windowHandle(), SaveOccasion::timer);
-}
+void RuvoBackend::autosaveTick(LauncherView&) { controller_.autosaveTick(); }
 
 void RuvoBackend::trayNotification(LauncherView& view, std::uint32_t mouseMessage) {
   switch (mouseMessage) {
@@ -357,7 +216,7 @@ void RuvoBackend::trayNotification(LauncherView& view, std::uint32_t mouseMessag
 void RuvoBackend::taskbarCreated(LauncherView& view) {
   tray_.forget();
   if (services_.useTrayIcon) {
-    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(setting_));
+    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(controller_.setting()));
   }
 }
 
@@ -369,33 +228,16 @@ void RuvoBackend::environmentChanged() {
   }
 }
 
-void RuvoBackend::mergePendingHistory() { db_.mergePendingHistory(); }
+void RuvoBackend::mergePendingHistory() { controller_.mergePendingHistory(); }
 
 void RuvoBackend::stop(LauncherView& view) {
   tray_.show(view.windowHandle(), LauncherView::kTrayMessage, false);
-  setAutosaveTimer(view.windowHandle(), false);
+  controller_.applyAutosave(false);
   if (hotkeyRegistered_) unregisterHotkey(view.windowHandle());
   hotkeyRegistered_ = false;
 }
 
 void RuvoBackend::save(bool sessionEnding) {
   view_ = nullptr;
-  // The window is gone: errors go to a topmost box of their own, and during
-  // a log-off to nobody (the old files are still whole).
-  const auto report = [&](std::u16string_view firstLine) {
-    if (sessionEnding) return;
-    showMessage(nullptr, std::u16string(firstLine) + tansy::currentExceptionMessage(),
-                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
-  };
-  try {
-    store_->save(db_, SaveOccasion::shutdown);
-  } catch (...) {
-    report(error_text::kDatabaseSave);
-  }
-  if (!settingsFile_) return;
-  try {
-    settingsFile_->save(setting_);
-  } catch (...) {
-    report(error_text::kSettingsSave);
-  }
+  controller_.save(sessionEnding);
 }

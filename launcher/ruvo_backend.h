@@ -1,6 +1,8 @@
-// The launcher's working parts behind its window: the settings record, the
-// command database with its file and its search, running commands, the
-// autosave timer, the hotkey, the tray icon and the keyword manager.
+// The launcher's working parts behind its window, the Win32 side of them:
+// the rules of work are LauncherController's (launcher/core), which reaches
+// the system through this class; here are the message boxes, the shell, the
+// timers, the hotkey, the tray icon, the settings sheet, the add-command
+// dialog and the keyword manager's process.
 #ifndef RUVO_LAUNCHER_RUVO_BACKEND_H
 #define RUVO_LAUNCHER_RUVO_BACKEND_H
 
@@ -10,11 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "command_db/command_database.h"
-#include "command_db/keyword_search.h"
-#include "launcher/core/autosave_timer.h"
 #include "launcher/core/database_lifecycle.h"
-#include "launcher/core/settings_file.h"
+#include "launcher/core/launcher_controller.h"
 #include "launcher/keyword_manager_handoff.h"
 #include "launcher/launcher_backend.h"
 #include "launcher/core/periphery/command_proposal.h"
@@ -45,7 +44,7 @@ struct BackendServices {
   bool useTrayIcon = true;
 };
 
-class RuvoBackend : public LauncherBackend {
+class RuvoBackend : public LauncherBackend, private LauncherSystem {
  public:
   explicit RuvoBackend(BackendServices services = {});
   ~RuvoBackend() override;
@@ -53,7 +52,7 @@ class RuvoBackend : public LauncherBackend {
   void load(LauncherView& view, const SettingRect& defaultPosition) override;
   void start(LauncherView& view) override;
 
-  const AppSetting& setting() const override { return setting_; }
+  const AppSetting& setting() const override { return controller_.setting(); }
   void storeWindowPosition(const SettingRect& rect) override;
 
   std::vector<ResultRow> search(const std::u16string& text) override;
@@ -85,38 +84,38 @@ class RuvoBackend : public LauncherBackend {
   void apply(LauncherView& view);
 
   // For tests.
-  AppSetting& setting() { return setting_; }
-  CommandDatabase& database() { return db_; }
-  const DatabaseLifecycle& store() const { return *store_; }
-  const AutosaveTimer& autosaveTimer() const { return autosave_; }
-  bool keywordManagerRunning() const { return handOff_ && handOff_->running(); }
+  AppSetting& setting() { return controller_.setting(); }
+  CommandDatabase& database() { return controller_.database(); }
+  const DatabaseLifecycle& store() const { return controller_.store(); }
+  const AutosaveTimer& autosaveTimer() const { return controller_.autosaveTimer(); }
+  bool keywordManagerRunning() const override { return handOff_ && handOff_->running(); }
   bool trayIconShown() const { return tray_.shown(); }
   bool hotkeyRegistered() const { return hotkeyRegistered_; }
 
  private:
+  // LauncherSystem.
+  void showError(const std::u16string& text) override;
+  void showErrorWithoutWindow(const std::u16string& text) override;
+  bool openWithShell(const ShellRequest& request) override;
+  void setAutosaveTimer(std::uint32_t periodMs) override;
+  void startKeywordManager(const std::u16string& program, const std::u16string& database) override;
+  void bringKeywordManagerToFront() override;
+  void updateResults() override;
+  void hideForKeywordManager() override;
+  void showAfterKeywordManager() override;
+  void bringToFront() override;
+  bool windowGone() const override;
+
+  HWND window() const { return view_ != nullptr ? view_->windowHandle() : nullptr; }
   int showMessage(HWND owner, const std::u16string& text, UINT flags);
-  void showError(HWND owner, std::u16string_view firstLine);  // inside a catch
-  // A save with its error box; false when nothing was written.
-  bool saveDatabase(HWND owner, SaveOccasion occasion);
-  void loadDatabase(HWND owner);
-  void loadSettings(HWND owner);
-  void keywordManagerEnded();
-  void setAutosaveTimer(HWND window, bool wanted);
   // While hotkeyEnable is set: registers the hotkey, asking message 146
   // when another program holds it.
   void registerHotkey(LauncherView& view);
   class CommandAdder;
 
   BackendServices services_;
-  AppSetting setting_;
-  CommandDatabase db_;
-  KeywordSearch keywordSearch_;
-  std::unique_ptr<DatabaseLifecycle> store_;
-  std::unique_ptr<SettingsFile> settingsFile_;  // null without a user folder
+  LauncherController controller_;
   std::unique_ptr<KeywordManagerHandOff> handOff_;
-  // Why there is no user folder, for the editor's error box.
-  std::u16string userFolderError_;
-  AutosaveTimer autosave_;
   TrayIcon tray_;
   tansy::EnvironmentNames environment_;
   LauncherView* view_ = nullptr;

@@ -1,7 +1,7 @@
 // One row of the launcher's result list, as the search hands it to the
 // window.
-#ifndef RUVO_LAUNCHER_RESULT_ROW_H
-#define RUVO_LAUNCHER_RESULT_ROW_H
+#ifndef RUVO_LAUNCHER_CORE_RESULT_ROW_H
+#define RUVO_LAUNCHER_CORE_RESULT_ROW_H
 
 #include <cstdint>
 #include <string>
