@@ -14,6 +14,13 @@ KeywordSearch::KeywordSearch(ThreadUse threads) : threads_(threads) {}
 
 void KeywordSearch::prepare(const CommandDatabase& db) {
   if (partCount(db.commandCount(), signatureThreadUse(threads_.use())) > 1) threads_.start();
+  db.buildSearchIndex(threads_);
+}
+
+const SearchIndex& KeywordSearch::indexFor(const CommandDatabase& db) {
+  const SearchIndex& index = db.searchIndex();
+  if (!index.started()) db.keywordSignatures(threads_);
+  return index;
 }
 
 const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db, std::u16string_view text,
@@ -22,6 +29,8 @@ const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& d
   included_.clear();
   rankedByHistory_ = 0;
   if (text.empty()) return result_;
+  // A keystroke goes before the index's background build.
+  const PartThreads::Hold hold(threads_);
   // After each stage included_ holds the entries of result_, sorted.
   using Stage = void (KeywordSearch::*)(const CommandDatabase&, std::u16string_view, std::uint32_t);
   for (const Stage stage : {&KeywordSearch::addUnsavedUsages, &KeywordSearch::addSavedUsages,
@@ -112,6 +121,7 @@ constexpr std::uint32_t kPrefixSeedLimit = 4096;
 // scan.
 struct KeywordSearch::FuzzyScan {
   const CommandDatabase& db;
+  const SearchIndex& index;
   const SignatureTable& signatures;
   const std::vector<std::uint32_t>& included;  // sorted
   std::u16string_view lowered;
@@ -144,19 +154,45 @@ struct KeywordSearch::FuzzyScan {
     return part.best.size() == room && part.best.front().keys == top;
   }
 
-  // Evaluates commands [begin, end) that the signature does not rule out,
-  // that are not listed yet and that could still rank among the best of the
-  // part: once it is full, a command whose word starts outnumber the text's
-  // characters misses at least the difference (every run begins at one
-  // character of the text), and is passed over when even that, with the
-  // largest run value and the first position 0, would not rank before the
-  // worst kept. With untilSettled the scan ends once the part is settled.
+  // Evaluates commands [begin, end) that are not listed yet and that could
+  // still rank among the best of the part: once it is full, a command whose
+  // word starts outnumber the text's characters misses at least the
+  // difference (every run begins at one character of the text), and is
+  // passed over when even that, with the largest run value and the first
+  // position 0, would not rank before the worst kept. With untilSettled the
+  // scan ends once the part is settled. The pieces of the index that are
+  // ready rule out most keywords by their signatures; those of the others
+  // are read as they are.
   void scan(ScanPart& part, std::uint32_t begin, std::uint32_t end,
             bool untilSettled = false) const {
     if (begin >= end) return;
+    if (index.complete()) {
+      scanSigned(part, begin, end, untilSettled);
+      return;
+    }
+    for (std::uint32_t from = begin; from < end;) {
+      const std::uint32_t piece = from / SearchIndex::kPieceCommands;
+      const std::uint32_t to = std::min(end, (piece + 1) * SearchIndex::kPieceCommands);
+      const bool stop = index.pieceReady(piece) ? scanSigned(part, from, to, untilSettled)
+                                                : scanUnsigned(part, from, to, untilSettled);
+      if (stop) return;
+      from = to;
+    }
+  }
+
+  // Whether the bound rules the command out, for a part that is full.
+  bool outranked(const ScanPart& part, std::uint32_t command, std::uint64_t wordStarts) const {
+    const auto n = static_cast<std::uint32_t>(lowered.size());
+    const std::uint32_t starts = bitCount(wordStarts);
+    const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
+    return !ranksBefore(bound, command, part.best.front().keys, part.best.front().command);
+  }
+
+  // Those that the signature does not rule out. True when the part is
+  // settled and untilSettled asks for no more.
+  bool scanSigned(ScanPart& part, std::uint32_t begin, std::uint32_t end, bool untilSettled) const {
     const StringPool& pool = db.tables().commandPool;
     const std::vector<CommandRecord>& records = db.tables().commands;
-    const auto n = static_cast<std::uint32_t>(lowered.size());
     auto skip = std::lower_bound(included.begin(), included.end(), begin);
     const std::uint64_t* const groups = signatures.groups();
     for (std::uint32_t i = begin; i < end; ++i) {
@@ -165,11 +201,7 @@ struct KeywordSearch::FuzzyScan {
       std::uint64_t wordStarts = signatures.knownWordStarts(i);
       if (wordStarts == SignatureTable::kWordStartsUnknown)
         wordStarts = signatures.workOutWordStarts(i, pool.pointer(records[i].lowerKeyword));
-      if (part.best.size() == room) {
-        const std::uint32_t starts = bitCount(wordStarts);
-        const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
-        if (!ranksBefore(bound, i, part.best.front().keys, part.best.front().command)) continue;
-      }
+      if (part.best.size() == room && outranked(part, i, wordStarts)) continue;
       while (skip != included.end() && *skip < i) ++skip;
       if (skip != included.end() && *skip == i) continue;
 
@@ -188,8 +220,42 @@ struct KeywordSearch::FuzzyScan {
         if (!part.matcher.evaluate(keyword, lowered, candidate.keys)) continue;
       }
       offer(part, candidate);
-      if (untilSettled && settled(part)) return;
+      if (untilSettled && settled(part)) return true;
     }
+    return false;
+  }
+
+  // The same without signatures: a test whether the text is a subsequence
+  // of the pooled keyword, read once as a plain scan reads it, rules out
+  // most; only the others are measured and their word starts found.
+  bool scanUnsigned(ScanPart& part, std::uint32_t begin, std::uint32_t end,
+                    bool untilSettled) const {
+    const StringPool& pool = db.tables().commandPool;
+    const std::vector<CommandRecord>& records = db.tables().commands;
+    const std::size_t n = lowered.size();
+    const char16_t* const text = lowered.data();
+    auto skip = std::lower_bound(included.begin(), included.end(), begin);
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
+      std::size_t j = 0;
+      for (const char16_t* p = units; *p != u'\0' && j < n; ++p) j += *p == text[j];
+      if (j < n) continue;
+      while (skip != included.end() && *skip < i) ++skip;
+      if (skip != included.end() && *skip == i) continue;
+
+      const std::u16string_view keyword(units);
+      const std::uint64_t wordStarts =
+          wordStartMask(keyword.substr(0, std::min(keyword.size(), kWordStartMaskLength)));
+      if (part.best.size() == room && outranked(part, i, wordStarts)) continue;
+      Candidate candidate{FuzzyKeys(), i};
+      const bool matched = keyword.size() <= kWordStartMaskLength
+                               ? part.matcher.evaluate(keyword, lowered, wordStarts, candidate.keys)
+                               : part.matcher.evaluate(keyword, lowered, candidate.keys);
+      if (!matched) continue;
+      offer(part, candidate);
+      if (untilSettled && settled(part)) return true;
+    }
+    return false;
   }
 
   // The same over [begin, end) without the range [gapBegin, gapEnd).
@@ -211,8 +277,9 @@ struct KeywordSearch::FuzzyScan {
 // would keep.
 void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
   const std::u16string lowered = tansy::toLowerCopy(text);
-  const FuzzyScan scan{db, db.keywordSignatures(threads_), included_, lowered,
-                       keywordSignature(lowered), limit - result_.size()};
+  const SearchIndex& index = indexFor(db);
+  const FuzzyScan scan{db, index, index.signatures(), included_, lowered, keywordSignature(lowered),
+                       limit - result_.size()};
   const std::uint32_t count = db.commandCount();
   if (parts_.empty()) parts_.resize(1);
   ScanPart& first = parts_[0];
@@ -274,25 +341,53 @@ void KeywordSearch::addFoldedMatches(const CommandDatabase& db, std::u16string_v
                                      std::uint32_t limit) {
   const std::u16string lowered = tansy::toLowerCopy(text);
   const std::u16string folded = foldKana(lowered);
-  const FoldedKeywords& changed = db.foldedKeywords();
   const bool textFolds = folded != lowered;
-  if (!textFolds && changed.empty()) return;
-
-  const std::vector<std::uint32_t>& foldedCommands = changed.commands();
-  skip_.clear();
-  std::merge(included_.begin(), included_.end(), foldedCommands.begin(), foldedCommands.end(),
-             std::back_inserter(skip_));
-  const FuzzyScan scan{db, db.keywordSignatures(threads_), skip_, folded, keywordSignature(folded),
+  const SearchIndex& index = indexFor(db);
+  // skip_ is filled below, before the scan reads it.
+  const FuzzyScan scan{db, index, index.signatures(), skip_, folded, keywordSignature(folded),
                        limit - result_.size()};
   if (parts_.empty()) parts_.resize(1);
   ScanPart& first = parts_[0];
   first.best.clear();
-  for (std::size_t k = 0; k < foldedCommands.size(); ++k) {
-    const std::uint32_t command = foldedCommands[k];
-    if (included(command)) continue;
+  const auto consider = [&](std::uint32_t command, std::u16string_view keyword) {
+    if (included(command)) return;
     Candidate candidate{FuzzyKeys(), command};
-    if (first.matcher.evaluate(changed.keyword(k), folded, candidate.keys)) scan.offer(first, candidate);
+    if (first.matcher.evaluate(keyword, folded, candidate.keys)) scan.offer(first, candidate);
+  };
+  // The keywords that fold differently, from the index, or for the pieces
+  // not built yet, found here.
+  const std::vector<std::uint32_t>* foldedCommands = &foldedCommands_;
+  if (index.complete()) {
+    const FoldedKeywords& changed = index.folded();
+    if (!textFolds && changed.empty()) return;
+    foldedCommands = &changed.commands();
+    for (std::size_t k = 0; k < changed.size(); ++k) consider(changed.commands()[k], changed.keyword(k));
+  } else {
+    foldedCommands_.clear();
+    const std::uint32_t count = db.commandCount();
+    for (std::uint32_t piece = 0; piece < index.pieceCount(); ++piece) {
+      if (index.pieceReady(piece)) {
+        const FoldedKeywords& changed = index.pieceFolded(piece);
+        foldedCommands_.insert(foldedCommands_.end(), changed.commands().begin(),
+                               changed.commands().end());
+        for (std::size_t k = 0; k < changed.size(); ++k)
+          consider(changed.commands()[k], changed.keyword(k));
+        continue;
+      }
+      const std::uint32_t end = std::min(count, (piece + 1) * SearchIndex::kPieceCommands);
+      for (std::uint32_t i = piece * SearchIndex::kPieceCommands; i < end; ++i) {
+        const std::u16string_view keyword = db.lowerKeyword(i);
+        if (!foldChanges(keyword)) continue;
+        foldedCommands_.push_back(i);
+        foldKanaInto(keyword, foldedKeyword_);
+        consider(i, foldedKeyword_);
+      }
+    }
+    if (!textFolds && foldedCommands_.empty()) return;
   }
+  skip_.clear();
+  std::merge(included_.begin(), included_.end(), foldedCommands->begin(), foldedCommands->end(),
+             std::back_inserter(skip_));
   if (textFolds) {
     // As in the fourth stage: the keywords that begin with the folded text
     // first, which often settle the list at once.

@@ -14,6 +14,7 @@
 #define RUVO_COMMAND_DB_KEYWORD_SEARCH_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +33,10 @@ class KeywordSearch {
   explicit KeywordSearch(ThreadUse threads);
 
   // Starts the threads that searches in db will use, when it is that large,
-  // so that the first search after a load finds them waiting; the owner
-  // calls it once a database is loaded.
+  // so that the first search after a load finds them waiting, and has them
+  // build the search index in the background; the owner calls it once a
+  // database is loaded. A search before the index is complete gives the
+  // same results, reading the keywords of the pieces not built yet itself.
   void prepare(const CommandDatabase& db);
 
   // At most limit command indices; valid until the next search.
@@ -57,6 +60,8 @@ class KeywordSearch {
   struct FuzzyScan;
 
   bool included(std::uint32_t command) const;
+  // The index of db, built here when nothing has started it.
+  const SearchIndex& indexFor(const CommandDatabase& db);
   void addUnsavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addSavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
@@ -75,6 +80,8 @@ class KeywordSearch {
   std::vector<ScanPart> parts_;  // parts_[0] belongs to the calling thread
   std::vector<Candidate> merged_;
   std::vector<std::uint32_t> skip_;  // listed or folded differently, sorted
+  std::vector<std::uint32_t> foldedCommands_;  // while the index is not complete
+  std::u16string foldedKeyword_;
 };
 
 // One search with fresh buffers.
