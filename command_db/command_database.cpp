@@ -69,9 +69,10 @@ ThreadUse signatureThreadUse(const ThreadUse& scan) {
   return build;
 }
 
-const SearchIndex& CommandDatabase::searchIndex() const {
+const SearchIndex& CommandDatabase::searchIndex() const { return *index_; }
+
+void CommandDatabase::tidySearchIndex() const {
   if (index_->complete()) index_->releasePieces();
-  return *index_;
 }
 
 // Below this many commands the whole index costs less than a wake-up.

@@ -65,6 +65,9 @@ class CommandDatabase {
   // nothing of it until keywordSignatures() or buildSearchIndex() starts it.
   // The owner's thread only.
   const SearchIndex& searchIndex() const;
+  // Lets a complete index drop what its build kept aside; the owner calls it
+  // between searches.
+  void tidySearchIndex() const;
   // Starts building the index on the threads given, in the background, and
   // returns at once (a small table is done here at once): the owner calls it
   // right after a load, so that the first keystrokes do not wait for it.

@@ -1,8 +1,8 @@
 // Per-keystroke latency of the whole search (K = 10) on a new user's list of
 // 1 000 to 1 000 000 commands, each figure beside a plain single-thread scan
 // of the same database measured in the same run; the first search after a
-// load; the memory of the search index; and single fuzzy evaluations of
-// adversarial keywords.
+// load and the first keystrokes after it; the memory of the search index;
+// and single fuzzy evaluations of adversarial keywords.
 //
 // The plain scan is the yardstick: one thread testing the lowered text as a
 // subsequence of every lowered keyword, read from the pool, which is what a
@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
@@ -84,9 +85,15 @@ std::uint32_t plainScan(const CommandDatabase& db, std::u16string_view text) {
   return found;
 }
 
+// threads 0: as the machine offers them; 1: the scan on one thread, the
+// index's background thread on a core of its own; 2 (to be run pinned to
+// one core, taskset -c N): one thread, the background yielding to searches
+// as on a machine of one core.
 ThreadUse threadsOf(const benchmark::State& state) {
-  return state.range(1) == 0 ? ThreadUse::machineKept()
-                             : ThreadUse{static_cast<unsigned>(state.range(1)), 1u << 13};
+  if (state.range(1) == 0) return ThreadUse::machineKept();
+  ThreadUse use{1, 1u << 13};
+  if (state.range(1) == 2) use.backgroundYields = true;
+  return use;
 }
 
 // Each iteration types every text once and runs the plain scan for every
@@ -208,6 +215,62 @@ BENCHMARK(BM_FirstSearchAfterLoad)
     ->Args({1000000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 1})
+    ->ArgNames({"commands", "threads"})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+
+// The keystrokes right after a load, as when the keyword manager has
+// closed: the launcher loads, prepares the search (which builds the index)
+// and searches the text left in the edit box at once, and the user types on.
+// For each word a fresh load, then every prefix of it typed back to back
+// with nothing in between; a word's figure is its worst keystroke, as the
+// median over the iterations, beside the plain scan of the same iterations.
+// The words reach the fuzzy stage's full scan and the folded stage: no hit
+// at all, hiragana, few prefix hits, capitals, full-width letters.
+void BM_FirstKeystrokesAfterLoad(benchmark::State& state) {
+  const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
+  const std::vector<std::pair<const char*, std::u16string>> words = {
+      {"xyzq", u"xyzq"}, {"memo_hiragana", u"めも"}, {"ee", u"ee"},
+      {"PrjRpt", u"PrjRpt"}, {"note_fullwidth", u"ｎｏｔｅ"}, {"dkr", u"dkr"}};
+  const ThreadUse threads = threadsOf(state);
+  KeywordSearch search(threads);
+  std::vector<std::vector<double>> worst(words.size()), first(words.size());
+  std::vector<double> plain;
+  for (auto _ : state) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const std::u16string& word = words[w].second;
+      CommandDatabase db;
+      tansy::MemoryInputStream in(data.file);
+      readDatabaseFile(in, db);
+      search.prepare(db);
+      double worstMs = 0;
+      for (std::size_t n = 1; n <= word.size(); ++n) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(search.search(db, word.substr(0, n), 10).data());
+        const double ms = msSince(start);
+        if (n == 1) first[w].push_back(ms);
+        worstMs = std::max(worstMs, ms);
+      }
+      worst[w].push_back(worstMs);
+      const auto plainStart = Clock::now();
+      benchmark::DoNotOptimize(plainScan(db, word));
+      plain.push_back(msSince(plainStart));
+    }
+  }
+  const double plainMs = median(plain);
+  double worstOfAll = 0;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const double wordMs = median(worst[w]);
+    worstOfAll = std::max(worstOfAll, wordMs);
+    state.counters[std::string(words[w].first) + "_worst_per_plain"] = wordMs / plainMs;
+    state.counters[std::string(words[w].first) + "_first_per_plain"] = median(first[w]) / plainMs;
+  }
+  state.counters["plain_ms"] = plainMs;
+  state.counters["worst_ms"] = worstOfAll;
+  state.counters["worst_per_plain"] = worstOfAll / plainMs;
+}
+BENCHMARK(BM_FirstKeystrokesAfterLoad)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
     ->ArgNames({"commands", "threads"})
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
