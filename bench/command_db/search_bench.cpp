@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
+#include "bench/support/heap_peak.h"
 #include "bench/support/timing.h"
 #include "command_db/database_file_reader.h"
+#include "command_db/database_file_writer.h"
 #include "command_db/keyword_search.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
@@ -274,6 +276,70 @@ BENCHMARK(BM_FirstKeystrokesAfterLoad)
     ->ArgNames({"commands", "threads"})
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// Counts what a save writes, keeping nothing.
+class CountingOutput : public tansy::OutputStream {
+ public:
+  void write(const void*, std::size_t n) override { bytes += n; }
+  void flush() override {}
+  std::size_t bytes = 0;
+};
+
+// Where the memory goes: the file, each table the load fills and the peak of
+// the load; the index, complete, and the peak of its build; the search's
+// buffers after every typed text; the peak of a save. Heap bytes through
+// operator new (the load reads the file in blocks straight into the tables).
+void BM_MemoryAfterLoad(benchmark::State& state) {
+  const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
+  const double file = static_cast<double>(data.file.size());
+  for (auto _ : state) {
+    const std::size_t base = heap_peak::held();
+    heap_peak::reset();
+    auto db = std::make_unique<CommandDatabase>();
+    {
+      tansy::MemoryInputStream in(data.file);
+      readDatabaseFile(in, *db);
+    }
+    const std::size_t loadPeak = heap_peak::peakSinceReset();
+    const std::size_t loaded = heap_peak::held() - base;
+    const DatabaseTables& t = db->tables();
+    state.counters["commands_MB"] = static_cast<double>(t.commands.capacity() * sizeof(CommandRecord)) / 1e6;
+    state.counters["command_pool_MB"] = static_cast<double>(t.commandPool.units().capacity() * 2) / 1e6;
+    state.counters["history_MB"] = static_cast<double>(t.history.capacity() * sizeof(HistoryRecord) +
+                                                       t.historyPool.units().capacity() * 2) / 1e6;
+
+    heap_peak::reset();
+    auto search = std::make_unique<KeywordSearch>(ThreadUse::machineKept());
+    search->prepare(*db);
+    db->keywordSignatures();
+    search->search(*db, u"x", 10);  // lets the complete index drop its pieces
+    const std::size_t indexPeak = heap_peak::peakSinceReset();
+    const std::size_t indexed = heap_peak::held() - base - loaded;
+    state.counters["signatures_MB"] = static_cast<double>(db->keywordSignatures().bytes()) / 1e6;
+    state.counters["folded_MB"] = static_cast<double>(db->foldedKeywords().bytes()) / 1e6;
+    state.counters["folded_keywords"] = static_cast<double>(db->foldedKeywords().size());
+
+    for (const std::u16string& text : typedTexts()) search->search(*db, text, 10);
+    const std::size_t searched = heap_peak::held() - base - loaded - indexed;
+
+    heap_peak::reset();
+    CountingOutput out;
+    writeDatabaseFile(*db, out);
+    const std::size_t savePeak = heap_peak::peakSinceReset();
+
+    state.counters["file_MB"] = file / 1e6;
+    state.counters["loaded_MB"] = static_cast<double>(loaded) / 1e6;
+    state.counters["load_peak_MB"] = static_cast<double>(loadPeak) / 1e6;
+    state.counters["index_MB"] = static_cast<double>(indexed) / 1e6;
+    state.counters["index_build_peak_MB"] = static_cast<double>(indexPeak) / 1e6;
+    state.counters["search_buffers_MB"] = static_cast<double>(searched) / 1e6;
+    state.counters["save_peak_MB"] = static_cast<double>(savePeak) / 1e6;
+    state.counters["held_per_file"] = static_cast<double>(loaded + indexed + searched) / file;
+    search.reset();
+    db.reset();
+  }
+}
+BENCHMARK(BM_MemoryAfterLoad)->Arg(1000)->Arg(1000000)->ArgName("commands")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const std::vector<std::u16string> kAdversarialTexts = {
     std::u16string(32, u'a'), u"abababababababababababababababab", u"a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-",

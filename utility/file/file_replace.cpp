@@ -44,10 +44,11 @@ void removeQuietly(const FileEntry& entry) {
 // The stream is closed when this returns, also by an exception, so that the
 // file can be renamed or removed afterwards (Windows refuses both on an open
 // file). opened tells whether this save made (or truncated) the file.
-void writeWhole(const FileEntry& file, std::string_view bytes, bool& opened) {
+void writeWhole(const FileEntry& file, const std::function<void(OutputStream&)>& write,
+                bool& opened) {
   const std::unique_ptr<OutputStream> out = file.openForWrite();
   opened = true;
-  out->write(bytes.data(), bytes.size());
+  write(*out);
   out->flush();
   out->close();
 }
@@ -128,13 +129,17 @@ std::u16string temporarySavePath(std::u16string_view target) {
 }
 
 void replaceFileContent(const FileEntry& target, std::string_view bytes) {
+  replaceFileContent(target, [bytes](OutputStream& out) { out.write(bytes.data(), bytes.size()); });
+}
+
+void replaceFileContent(const FileEntry& target, const std::function<void(OutputStream&)>& write) {
   const std::u16string path = target.fullPath();
   if (target.refreshed()->isDirectory()) throw Exception(u"ストリームが開けませんでした。");
 
   const auto temporary = target.entryFor(temporarySavePath(path));
   bool opened = false;
   try {
-    writeWhole(*temporary, bytes, opened);
+    writeWhole(*temporary, write, opened);
     renameWithRetry(*temporary->refreshed(), path);
   } catch (...) {
     if (opened) removeQuietly(*temporary);

@@ -16,10 +16,12 @@
 #ifndef TANSY_UTILITY_FILE_FILE_REPLACE_H
 #define TANSY_UTILITY_FILE_FILE_REPLACE_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "utility/file/file_entry.h"
+#include "utility/stream/output_stream.h"
 
 namespace tansy {
 
@@ -33,6 +35,11 @@ std::u16string temporarySavePath(std::u16string_view target);
 // entry of a file system of its own. A folder under the target name is
 // refused as the file streams refuse to open one ("ストリームが開けませんでした。").
 void replaceFileContent(const FileEntry& target, std::string_view bytes);
+// The same with the bytes that write puts into the stream it is given, so
+// that a large file never needs to be held in memory whole: what write
+// throws ends the save as a failed write does (the target keeps its old
+// bytes).
+void replaceFileContent(const FileEntry& target, const std::function<void(OutputStream&)>& write);
 
 }  // namespace tansy
 
