@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
 #include "command_db/keyword_search.h"
+#include "utility/stream/file_mode.h"
+#include "utility/stream/file_stream.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
 #include "utility/text/utf8.h"
@@ -291,13 +295,25 @@ class CountingOutput : public tansy::OutputStream {
 // operator new (the load reads the file in blocks straight into the tables).
 void BM_MemoryAfterLoad(benchmark::State& state) {
   const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
-  const double file = static_cast<double>(data.file.size());
+  // The load reads a file, as the launcher's does, not a copy in memory.
+  struct TemporaryFile {
+    std::string path8;
+    std::u16string path;
+    explicit TemporaryFile(const std::string& bytes)
+        : path8((std::filesystem::temp_directory_path() / "bench_search_memory.ruvo_bin_10").string()),
+          path(path8.begin(), path8.end()) {
+      std::ofstream(path8, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TemporaryFile() { std::filesystem::remove(path8); }
+  };
+  const TemporaryFile file(data.file);
+  const double fileBytes = static_cast<double>(data.file.size());
   for (auto _ : state) {
     const std::size_t base = heap_peak::held();
     heap_peak::reset();
     auto db = std::make_unique<CommandDatabase>();
     {
-      tansy::MemoryInputStream in(data.file);
+      tansy::FileInputStream in(file.path, tansy::file_share::read);
       readDatabaseFile(in, *db);
     }
     const std::size_t loadPeak = heap_peak::peakSinceReset();
@@ -326,15 +342,23 @@ void BM_MemoryAfterLoad(benchmark::State& state) {
     CountingOutput out;
     writeDatabaseFile(*db, out);
     const std::size_t savePeak = heap_peak::peakSinceReset();
+    // As the launcher saved before it wrote straight into the file.
+    heap_peak::reset();
+    {
+      tansy::MemoryOutputStream whole;
+      writeDatabaseFile(*db, whole);
+    }
+    const std::size_t saveInMemoryPeak = heap_peak::peakSinceReset();
 
-    state.counters["file_MB"] = file / 1e6;
+    state.counters["file_MB"] = fileBytes / 1e6;
     state.counters["loaded_MB"] = static_cast<double>(loaded) / 1e6;
     state.counters["load_peak_MB"] = static_cast<double>(loadPeak) / 1e6;
     state.counters["index_MB"] = static_cast<double>(indexed) / 1e6;
     state.counters["index_build_peak_MB"] = static_cast<double>(indexPeak) / 1e6;
     state.counters["search_buffers_MB"] = static_cast<double>(searched) / 1e6;
     state.counters["save_peak_MB"] = static_cast<double>(savePeak) / 1e6;
-    state.counters["held_per_file"] = static_cast<double>(loaded + indexed + searched) / file;
+    state.counters["save_in_memory_peak_MB"] = static_cast<double>(saveInMemoryPeak) / 1e6;
+    state.counters["held_per_file"] = static_cast<double>(loaded + indexed + searched) / fileBytes;
     search.reset();
     db.reset();
   }
