@@ -252,14 +252,18 @@ struct KeywordSearch::FuzzyScan {
     auto skip = std::lower_bound(included.begin(), included.end(), begin);
     for (std::uint32_t i = begin; i < end; ++i) {
       const char16_t* const units = pool.pointer(records[i].lowerKeyword);
+      // The unit awaited next is kept at hand, so that a unit that is not
+      // it (most are) costs no load that waits for the previous one.
       std::size_t j = 0;
       std::size_t foldedJ = 0;
+      char16_t awaited = text[0];
+      char16_t foldedAwaited = foldedText[0];
       unsigned high = 0;
       const char16_t* p = units;
       for (char16_t c; (c = *p) != u'\0'; ++p) {
-        j += c == text[j];
-        foldedJ += c == foldedText[foldedJ];
         high |= c;
+        if (c == awaited) awaited = text[++j];
+        if (c == foldedAwaited) foldedAwaited = foldedText[++foldedJ];
       }
       if (high >= 0x3000) part.mayFold.push_back(i);
       if (foldedLength > 0 && foldedJ == foldedLength) part.foldedHits.push_back(i);
