@@ -6,6 +6,7 @@
 #include "command_db/bit_count.h"
 #include "command_db/kana_fold.h"
 #include "command_db/keyword_signature.h"
+#include "command_db/word_starts.h"
 #include "utility/text/char_class.h"
 
 KeywordSearch::KeywordSearch() : KeywordSearch(ThreadUse::machineKept()) {}
@@ -294,6 +295,14 @@ struct KeywordSearch::FuzzyScan {
                     std::vector<std::uint32_t>::const_iterator& skip) const {
     while (skip != included.end() && *skip < i) ++skip;
     if (skip != included.end() && *skip == i) return false;
+    // When the worst kept misses no word start, neither may this one; but
+    // only the text's first unit can begin a run at position 0, which is a
+    // word start unless its unit is of the other class. This spares most
+    // keywords the classing of their units.
+    if (part.best.size() == room && part.best.front().keys.missedWordStarts == 0 &&
+        keyword[0] != lowered[0] && word_starts::classOf(keyword[0]) != word_starts::Other) {
+      return false;
+    }
     const std::uint64_t wordStarts =
         wordStartMask(keyword.substr(0, std::min(keyword.size(), kWordStartMaskLength)));
     if (part.best.size() == room && outranked(part, i, wordStarts)) return false;
