@@ -406,9 +406,22 @@ TEST_F(IndexRace, ACommandAddedWhileTheIndexIsBuiltIsFound) {
   CommandDatabase db;
   load(list_, db);
   search.prepare(db);
-  db.addCommand({u"Zzzかな-ee", u"q", u"", u""});
-  for (const std::u16string text : {u"zzz", u"ee", u"か", u"カナ"}) {
-    ASSERT_EQ(search.search(db, text, 10), plainSearch(db, text, 10)) << narrow(text);
+  // One that folds, and ones that do not, in front of the keywords that do:
+  // those move up by one.
+  for (const char16_t* keyword : {u"Zzzかな-ee", u"Ab-e", u"0zz"}) {
+    db.addCommand({keyword, u"q", u"", u""});
+    // The index followed the table: as one built afresh (a copy builds its own).
+    const CommandDatabase rebuilt(db);
+    const FoldedKeywords& kept = db.foldedKeywords();
+    const FoldedKeywords& fresh = rebuilt.foldedKeywords();
+    ASSERT_EQ(kept.commands(), fresh.commands()) << narrow(keyword);
+    for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept.keyword(k), fresh.keyword(k)) << k;
+    for (const std::u16string text : {u"zzz", u"ee", u"か", u"カナ", u"かなe", u"ナ"}) {
+      for (const std::uint32_t limit : kLimits) {
+        ASSERT_EQ(search.search(db, text, limit), plainSearch(db, text, limit))
+            << narrow(keyword) << " / " << narrow(text) << " K=" << limit;
+      }
+    }
   }
 }
 
