@@ -16,22 +16,49 @@ std::u16string_view upToNul(std::u16string_view s) { return s.substr(0, s.find(u
 
 CommandDatabase::CommandDatabase() : CommandDatabase(Clock(systemTime)) {}
 
-CommandDatabase::CommandDatabase(Clock clock) : clock_(std::move(clock)), lastTime_(clock_()) {}
+CommandDatabase::CommandDatabase(Clock clock)
+    : clock_(std::move(clock)),
+      index_(std::make_shared<SearchIndex>(tables_.commands, tables_.commandPool)),
+      lastTime_(clock_()) {}
+
+CommandDatabase::CommandDatabase(const CommandDatabase& other)
+    : clock_(other.clock_),
+      tables_(other.tables_),
+      index_(std::make_shared<SearchIndex>(tables_.commands, tables_.commandPool)),
+      pending_(other.pending_),
+      lastTime_(other.lastTime_) {}
+
+CommandDatabase& CommandDatabase::operator=(const CommandDatabase& other) {
+  if (this != &other) {
+    dropIndex();
+    clock_ = other.clock_;
+    tables_ = other.tables_;
+    pending_ = other.pending_;
+    lastTime_ = other.lastTime_;
+  }
+  return *this;
+}
+
+CommandDatabase::~CommandDatabase() { index_->cancel(); }
+
+void CommandDatabase::dropIndex() {
+  index_->cancel();
+  index_ = std::make_shared<SearchIndex>(tables_.commands, tables_.commandPool);
+}
+
+void CommandDatabase::finishIndex() {
+  if (index_->started()) index_->finish();
+}
 
 void CommandDatabase::clear() {
+  dropIndex();
   tables_ = DatabaseTables();
-  signatures_.clear();
-  signaturesValid_ = true;
-  folded_.clear();
-  foldedValid_ = true;
   pending_.clear();
 }
 
 void CommandDatabase::adoptTables(DatabaseTables tables) {
   clear();
   tables_ = std::move(tables);
-  signaturesValid_ = false;
-  foldedValid_ = false;
 }
 
 // A signature costs some three times what the scan spends on a keyword, so
@@ -42,39 +69,51 @@ ThreadUse signatureThreadUse(const ThreadUse& scan) {
   return build;
 }
 
-// The first search after a load waits for this, so a large table is done on
-// several threads.
-const SignatureTable& CommandDatabase::keywordSignatures(PartThreads& threads) const {
-  if (!signaturesValid_) {
-    const std::uint32_t count = commandCount();
-    signatures_.clear();
-    signatures_.resize(count);
-    const auto sign = [this](std::size_t, std::uint32_t begin, std::uint32_t end) {
-      for (std::uint32_t i = begin; i < end; ++i) {
-        const char16_t* const lower = tables_.commandPool.pointer(tables_.commands[i].lowerKeyword);
-        signatures_.set(i, pooledKeywordGroups(lower));
-      }
-    };
-    threads.run(count, PartThreads::partsFor(count, signatureThreadUse(threads.use())), sign);
-    signaturesValid_ = true;
+const SearchIndex& CommandDatabase::searchIndex() const { return *index_; }
+
+void CommandDatabase::tidySearchIndex() const {
+  if (index_->complete()) index_->releasePieces();
+}
+
+// Below this many commands the whole index costs less than a wake-up.
+constexpr std::uint32_t kBackgroundIndexFrom = 1u << 14;
+
+void CommandDatabase::buildSearchIndex(PartThreads& threads) const {
+  if (index_->started()) return;
+  index_->start();
+  if (commandCount() >= kBackgroundIndexFrom &&
+      threads.background([index = index_] { return index->buildPiece(); })) {
+    return;
   }
-  return signatures_;
+  index_->finish();
+}
+
+// The parts claim pieces in turn, so the threads share out what the
+// background has left.
+const SignatureTable& CommandDatabase::keywordSignatures(PartThreads& threads) const {
+  SearchIndex& index = *index_;
+  if (!index.complete()) {
+    index.start();
+    const std::uint32_t count = commandCount();
+    threads.run(count, PartThreads::partsFor(count, signatureThreadUse(threads.use())),
+                [&](std::size_t, std::uint32_t, std::uint32_t) {
+                  while (index.buildPiece()) {
+                  }
+                });
+    index.finish();
+  }
+  return index.signatures();
 }
 
 const SignatureTable& CommandDatabase::keywordSignatures() const {
-  if (signaturesValid_) return signatures_;
+  if (index_->complete()) return index_->signatures();
   PartThreads threads(ThreadUse::machineKept());
   return keywordSignatures(threads);
 }
 
 const FoldedKeywords& CommandDatabase::foldedKeywords() const {
-  if (!foldedValid_) {
-    folded_.clear();
-    const std::uint32_t count = commandCount();
-    for (std::uint32_t i = 0; i < count; ++i) folded_.add(i, lowerKeyword(i));
-    foldedValid_ = true;
-  }
-  return folded_;
+  keywordSignatures();
+  return index_->folded();
 }
 
 // Rebuilds the pool with the new strings and moves every record's offsets
@@ -88,6 +127,7 @@ void CommandDatabase::addCommand(const Command& command) {
   std::sort(strings.begin(), strings.end());
   strings.erase(std::unique(strings.begin(), strings.end()), strings.end());
 
+  finishIndex();
   std::vector<std::uint32_t> offsets;
   const PoolInsertion insertion = tables_.commandPool.insertSorted(strings, offsets);
   if (!insertion.empty()) {
@@ -113,9 +153,7 @@ void CommandDatabase::addCommand(const Command& command) {
   const auto at = std::lower_bound(table.begin(), table.end(), record, recordLess);
   const auto position = static_cast<std::uint32_t>(at - table.begin());
   table.insert(at, record);
-  if (signaturesValid_) signatures_.insert(position, keywordSignature(lower));
-  // The indices behind the new command moved: built anew when next asked.
-  foldedValid_ = false;
+  if (index_->complete()) index_->insert(position, lower);
   shiftHistoryIndices(position);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "command_db/folded_keywords.h"
 #include "command_db/keyword_signature.h"
 #include "command_db/parallel_parts.h"
+#include "command_db/search_index.h"
 #include "command_db/string_pool.h"
 #include "utility/file/time_stamp.h"
 
@@ -41,6 +43,10 @@ class CommandDatabase {
   // library's time truncated to 32 bits unless a test supplies its own).
   CommandDatabase();
   explicit CommandDatabase(Clock clock);
+  // A copy has the tables, not the index, which it builds for itself.
+  CommandDatabase(const CommandDatabase& other);
+  CommandDatabase& operator=(const CommandDatabase& other);
+  ~CommandDatabase();
 
   // Empties tables, pools and the pending history; lastTime stays.
   void clear();
@@ -55,16 +61,27 @@ class CommandDatabase {
   std::u16string_view args(std::uint32_t index) const { return commandString(record(index).args); }
   std::u16string_view comment(std::uint32_t index) const { return commandString(record(index).comment); }
   std::u16string_view commandString(std::uint32_t offset) const { return tables_.commandPool.at(offset); }
+  // The search's index (command_db/search_index.h), as far as it is built:
+  // nothing of it until keywordSignatures() or buildSearchIndex() starts it.
+  // The owner's thread only.
+  const SearchIndex& searchIndex() const;
+  // Lets a complete index drop what its build kept aside; the owner calls it
+  // between searches.
+  void tidySearchIndex() const;
+  // Starts building the index on the threads given, in the background, and
+  // returns at once (a small table is done here at once): the owner calls it
+  // right after a load, so that the first keystrokes do not wait for it.
+  void buildSearchIndex(PartThreads& threads) const;
   // One per command, for the fuzzy search to skip keywords without reading
-  // them. Computed at the first request after a load, not by the load itself,
-  // which stays a few block reads, on as many threads as `threads` allows;
-  // the call returns when they are done (parts as signatureThreadUse
-  // gives). Without threads given, threads as ThreadUse::machineKept()
-  // allows, started for this call.
+  // them. Not built by the load itself, which stays a few block reads: what
+  // the background has not built yet is built at this call, on as many
+  // threads as `threads` allows (parts as signatureThreadUse gives), and the
+  // call returns when the index is complete. Without threads given, threads
+  // as ThreadUse::machineKept() allows, started for this call.
   const SignatureTable& keywordSignatures(PartThreads& threads) const;
   const SignatureTable& keywordSignatures() const;
   // The keywords that folding changes, for the fifth stage of the search;
-  // computed at the first request after a load or an added command.
+  // completes the index as keywordSignatures() does.
   const FoldedKeywords& foldedKeywords() const;
 
   // Stores the command as given (no validation); a field is cut at an
@@ -108,14 +125,18 @@ class CommandDatabase {
 
  private:
   void shiftHistoryIndices(std::uint32_t from);
+  // Before the table changes: nothing reads it in the background any more,
+  // and the index, if started, is complete (so it can follow the change) or
+  // gone.
+  void finishIndex();
+  void dropIndex();
 
   Clock clock_;
   DatabaseTables tables_;
-  // A cache of keywordSignatures(); the database belongs to one thread.
-  mutable SignatureTable signatures_;
-  mutable bool signaturesValid_ = true;
-  mutable FoldedKeywords folded_;
-  mutable bool foldedValid_ = true;
+  // A cache: the database belongs to one thread, whose index other threads
+  // build. Shared with the background work, which may outlive the
+  // database's use of it (it then finds it cancelled).
+  mutable std::shared_ptr<SearchIndex> index_;
   PendingHistory pending_;
   tansy::TimeStamp lastTime_;
 };

@@ -26,6 +26,16 @@ class FoldedKeywords {
   // Adds command's folded keyword if folding changes lowerKeyword; commands
   // come in ascending order.
   void add(std::uint32_t command, std::u16string_view lowerKeyword);
+  // Adds those of other, whose commands all come after these.
+  void append(const FoldedKeywords& other);
+  // Command `position` was inserted into the table: the indices from there
+  // on move by one, and the new command comes in if folding changes it.
+  void insert(std::uint32_t position, std::u16string_view lowerKeyword);
+  // The memory the table holds.
+  std::size_t bytes() const {
+    return commands_.capacity() * sizeof(std::uint32_t) + units_.capacity() * sizeof(char16_t) +
+           starts_.capacity() * sizeof(std::uint32_t);
+  }
 
  private:
   std::vector<std::uint32_t> commands_;

@@ -6,6 +6,7 @@
 #include "command_db/bit_count.h"
 #include "command_db/kana_fold.h"
 #include "command_db/keyword_signature.h"
+#include "command_db/word_starts.h"
 #include "utility/text/char_class.h"
 
 KeywordSearch::KeywordSearch() : KeywordSearch(ThreadUse::machineKept()) {}
@@ -14,6 +15,13 @@ KeywordSearch::KeywordSearch(ThreadUse threads) : threads_(threads) {}
 
 void KeywordSearch::prepare(const CommandDatabase& db) {
   if (partCount(db.commandCount(), signatureThreadUse(threads_.use())) > 1) threads_.start();
+  db.buildSearchIndex(threads_);
+}
+
+const SearchIndex& KeywordSearch::indexFor(const CommandDatabase& db) {
+  const SearchIndex& index = db.searchIndex();
+  if (!index.started()) db.keywordSignatures(threads_);
+  return index;
 }
 
 const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db, std::u16string_view text,
@@ -22,6 +30,10 @@ const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& d
   included_.clear();
   rankedByHistory_ = 0;
   if (text.empty()) return result_;
+  // A keystroke goes before the index's background build.
+  const PartThreads::Hold hold(threads_);
+  db.tidySearchIndex();
+  readUnbuilt_ = false;
   // After each stage included_ holds the entries of result_, sorted.
   using Stage = void (KeywordSearch::*)(const CommandDatabase&, std::u16string_view, std::uint32_t);
   for (const Stage stage : {&KeywordSearch::addUnsavedUsages, &KeywordSearch::addSavedUsages,
@@ -114,9 +126,17 @@ struct KeywordSearch::FuzzyScan {
   const CommandDatabase& db;
   const SignatureTable& signatures;
   const std::vector<std::uint32_t>& included;  // sorted
-  std::u16string_view lowered;
+  std::u16string_view lowered;  // of a string, so that a NUL follows it
   KeywordSignature wanted;
   std::size_t room;
+  // Not complete when the stage began: which pieces are ready is asked for
+  // each (ready once, ready for good).
+  const SearchIndex* partial;
+  // The fourth stage: the folded text when it differs (of a string too),
+  // whose hits in those pieces it records for the fifth.
+  std::u16string_view alsoFolded;
+  // The fifth stage: the keywords of those pieces that hold the text.
+  const std::vector<std::uint32_t>* hits;
 
   static bool before(const Candidate& a, const Candidate& b) {
     return ranksBefore(a.keys, a.command, b.keys, b.command);
@@ -144,19 +164,46 @@ struct KeywordSearch::FuzzyScan {
     return part.best.size() == room && part.best.front().keys == top;
   }
 
-  // Evaluates commands [begin, end) that the signature does not rule out,
-  // that are not listed yet and that could still rank among the best of the
-  // part: once it is full, a command whose word starts outnumber the text's
-  // characters misses at least the difference (every run begins at one
-  // character of the text), and is passed over when even that, with the
-  // largest run value and the first position 0, would not rank before the
-  // worst kept. With untilSettled the scan ends once the part is settled.
+  // Evaluates commands [begin, end) that are not listed yet and that could
+  // still rank among the best of the part: once it is full, a command whose
+  // word starts outnumber the text's characters misses at least the
+  // difference (every run begins at one character of the text), and is
+  // passed over when even that, with the largest run value and the first
+  // position 0, would not rank before the worst kept. With untilSettled the
+  // scan ends once the part is settled. The pieces of the index that are
+  // ready rule out most keywords by their signatures; those of the others
+  // are read as they are.
   void scan(ScanPart& part, std::uint32_t begin, std::uint32_t end,
             bool untilSettled = false) const {
     if (begin >= end) return;
+    if (partial == nullptr) {
+      scanSigned(part, begin, end, untilSettled);
+      return;
+    }
+    for (std::uint32_t from = begin; from < end;) {
+      const std::uint32_t piece = from / SearchIndex::kPieceCommands;
+      const std::uint32_t to = std::min(end, (piece + 1) * SearchIndex::kPieceCommands);
+      const bool stop = partial->pieceReady(piece) ? scanSigned(part, from, to, untilSettled)
+                        : hits != nullptr  ? scanHits(part, from, to, untilSettled)
+                                           : scanUnsigned(part, from, to, untilSettled);
+      if (stop) return;
+      from = to;
+    }
+  }
+
+  // Whether the bound rules the command out, for a part that is full.
+  bool outranked(const ScanPart& part, std::uint32_t command, std::uint64_t wordStarts) const {
+    const auto n = static_cast<std::uint32_t>(lowered.size());
+    const std::uint32_t starts = bitCount(wordStarts);
+    const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
+    return !ranksBefore(bound, command, part.best.front().keys, part.best.front().command);
+  }
+
+  // Those that the signature does not rule out. True when the part is
+  // settled and untilSettled asks for no more.
+  bool scanSigned(ScanPart& part, std::uint32_t begin, std::uint32_t end, bool untilSettled) const {
     const StringPool& pool = db.tables().commandPool;
     const std::vector<CommandRecord>& records = db.tables().commands;
-    const auto n = static_cast<std::uint32_t>(lowered.size());
     auto skip = std::lower_bound(included.begin(), included.end(), begin);
     const std::uint64_t* const groups = signatures.groups();
     for (std::uint32_t i = begin; i < end; ++i) {
@@ -165,11 +212,7 @@ struct KeywordSearch::FuzzyScan {
       std::uint64_t wordStarts = signatures.knownWordStarts(i);
       if (wordStarts == SignatureTable::kWordStartsUnknown)
         wordStarts = signatures.workOutWordStarts(i, pool.pointer(records[i].lowerKeyword));
-      if (part.best.size() == room) {
-        const std::uint32_t starts = bitCount(wordStarts);
-        const FuzzyKeys bound{starts > n ? starts - n : 0, n, 0};
-        if (!ranksBefore(bound, i, part.best.front().keys, part.best.front().command)) continue;
-      }
+      if (part.best.size() == room && outranked(part, i, wordStarts)) continue;
       while (skip != included.end() && *skip < i) ++skip;
       if (skip != included.end() && *skip == i) continue;
 
@@ -188,8 +231,88 @@ struct KeywordSearch::FuzzyScan {
         if (!part.matcher.evaluate(keyword, lowered, candidate.keys)) continue;
       }
       offer(part, candidate);
-      if (untilSettled && settled(part)) return;
+      if (untilSettled && settled(part)) return true;
     }
+    return false;
+  }
+
+  // The same without signatures: a test whether the text is a subsequence
+  // of the pooled keyword, reading it once as a plain scan does, rules out
+  // most; only the others are measured and their word starts found. The
+  // same reading tells the fifth stage which keywords may fold differently
+  // (only units from U+3000 on fold) and which hold the folded text.
+  bool scanUnsigned(ScanPart& part, std::uint32_t begin, std::uint32_t end,
+                    bool untilSettled) const {
+    const StringPool& pool = db.tables().commandPool;
+    const std::vector<CommandRecord>& records = db.tables().commands;
+    const std::size_t n = lowered.size();
+    const std::size_t foldedLength = alsoFolded.size();
+    // A text's NUL matches no unit of a keyword, so its count stops there.
+    const char16_t* const text = lowered.data();
+    const char16_t* const foldedText = foldedLength > 0 ? alsoFolded.data() : u"";
+    auto skip = std::lower_bound(included.begin(), included.end(), begin);
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const char16_t* const units = pool.pointer(records[i].lowerKeyword);
+      // The unit awaited next is kept at hand, so that a unit that is not
+      // it (most are) costs no load that waits for the previous one.
+      std::size_t j = 0;
+      std::size_t foldedJ = 0;
+      char16_t awaited = text[0];
+      char16_t foldedAwaited = foldedText[0];
+      unsigned high = 0;
+      const char16_t* p = units;
+      for (char16_t c; (c = *p) != u'\0'; ++p) {
+        high |= c;
+        if (c == awaited) awaited = text[++j];
+        if (c == foldedAwaited) foldedAwaited = foldedText[++foldedJ];
+      }
+      if (high >= 0x3000) part.mayFold.push_back(i);
+      if (foldedLength > 0 && foldedJ == foldedLength) part.foldedHits.push_back(i);
+      if (j < n) continue;
+      if (evaluateRead(part, i, std::u16string_view(units, static_cast<std::size_t>(p - units)), skip) &&
+          untilSettled && settled(part)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The fifth stage in those pieces: only the keywords that hold the text.
+  bool scanHits(ScanPart& part, std::uint32_t begin, std::uint32_t end, bool untilSettled) const {
+    auto skip = std::lower_bound(included.begin(), included.end(), begin);
+    for (auto hit = std::lower_bound(hits->begin(), hits->end(), begin);
+         hit != hits->end() && *hit < end; ++hit) {
+      if (evaluateRead(part, *hit, db.lowerKeyword(*hit), skip) && untilSettled && settled(part)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Offers command i, whose keyword holds the text, unless it is listed or
+  // the bound rules it out; skip walks included along. Whether it offered.
+  bool evaluateRead(ScanPart& part, std::uint32_t i, std::u16string_view keyword,
+                    std::vector<std::uint32_t>::const_iterator& skip) const {
+    while (skip != included.end() && *skip < i) ++skip;
+    if (skip != included.end() && *skip == i) return false;
+    // When the worst kept misses no word start, neither may this one; but
+    // only the text's first unit can begin a run at position 0, which is a
+    // word start unless its unit is of the other class. This spares most
+    // keywords the classing of their units.
+    if (part.best.size() == room && part.best.front().keys.missedWordStarts == 0 &&
+        keyword[0] != lowered[0] && word_starts::classOf(keyword[0]) != word_starts::Other) {
+      return false;
+    }
+    const std::uint64_t wordStarts =
+        wordStartMask(keyword.substr(0, std::min(keyword.size(), kWordStartMaskLength)));
+    if (part.best.size() == room && outranked(part, i, wordStarts)) return false;
+    Candidate candidate{FuzzyKeys(), i};
+    const bool matched = keyword.size() <= kWordStartMaskLength
+                             ? part.matcher.evaluate(keyword, lowered, wordStarts, candidate.keys)
+                             : part.matcher.evaluate(keyword, lowered, candidate.keys);
+    if (!matched) return false;
+    offer(part, candidate);
+    return true;
   }
 
   // The same over [begin, end) without the range [gapBegin, gapEnd).
@@ -211,12 +334,24 @@ struct KeywordSearch::FuzzyScan {
 // would keep.
 void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
   const std::u16string lowered = tansy::toLowerCopy(text);
-  const FuzzyScan scan{db, db.keywordSignatures(threads_), included_, lowered,
-                       keywordSignature(lowered), limit - result_.size()};
+  const std::u16string folded = foldKana(lowered);
+  const SearchIndex& index = indexFor(db);
+  readUnbuilt_ = !index.complete();
+  const FuzzyScan scan{db,
+                       index.signatures(),
+                       included_,
+                       lowered,
+                       keywordSignature(lowered),
+                       limit - result_.size(),
+                       readUnbuilt_ ? &index : nullptr,
+                       folded != lowered ? std::u16string_view(folded) : std::u16string_view(),
+                       nullptr};
   const std::uint32_t count = db.commandCount();
   if (parts_.empty()) parts_.resize(1);
   ScanPart& first = parts_[0];
   first.best.clear();
+  first.mayFold.clear();
+  first.foldedHits.clear();
 
   const StringPool& pool = db.tables().commandPool;
   const std::uint32_t seedBegin = db.lowerBoundKeyword(lowered);
@@ -231,22 +366,49 @@ void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_vi
     for (const Candidate& c : first.best) result_.push_back(c.command);
     return;
   }
-  finishScan(scan, seedBegin, seedEnd);
+  seedMayFold_.swap(first.mayFold);
+  seedFoldedHits_.swap(first.foldedHits);
+  const std::size_t parts = finishScan(scan, seedBegin, seedEnd);
+  if (readUnbuilt_) gatherUnbuilt(parts);
   for (const Candidate& c : merged_) result_.push_back(c.command);
 }
 
-void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd) {
+// The parts cover consecutive ranges in order, around the seed's.
+void KeywordSearch::gatherUnbuilt(std::size_t parts) {
+  const auto gather = [&](std::vector<std::uint32_t>& into, std::vector<std::uint32_t> ScanPart::*list,
+                          const std::vector<std::uint32_t>& seed) {
+    into.clear();
+    for (std::size_t p = 0; p < parts; ++p) {
+      const std::vector<std::uint32_t>& part = parts_[p].*list;
+      into.insert(into.end(), part.begin(), part.end());
+    }
+    const auto middle = static_cast<std::ptrdiff_t>(into.size());
+    into.insert(into.end(), seed.begin(), seed.end());
+    std::inplace_merge(into.begin(), into.begin() + middle, into.end());
+  };
+  gather(mayFold_, &ScanPart::mayFold, seedMayFold_);
+  gather(foldedHits_, &ScanPart::foldedHits, seedFoldedHits_);
+}
+
+std::size_t KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin,
+                                      std::uint32_t seedEnd) {
   const std::uint32_t count = scan.db.commandCount();
   ScanPart& first = parts_[0];
   const std::size_t parts = threads_.partsFor(count - (seedEnd - seedBegin));
   merged_.clear();
+  first.mayFold.clear();
+  first.foldedHits.clear();
   if (parts == 1) {
     scan.scanAround(first, 0, count, seedBegin, seedEnd);
     merged_ = first.best;
   } else {
     // This may move the parts: the seed is parts_[0] from here on.
     parts_.resize(std::max(parts_.size(), parts));
-    for (std::size_t p = 1; p < parts; ++p) parts_[p].best = parts_[0].best;
+    for (std::size_t p = 1; p < parts; ++p) {
+      parts_[p].best = parts_[0].best;
+      parts_[p].mayFold.clear();
+      parts_[p].foldedHits.clear();
+    }
     threads_.run(count, parts, [&](std::size_t part, std::uint32_t begin, std::uint32_t end) {
       scan.scanAround(parts_[part], begin, end, seedBegin, seedEnd);
     });
@@ -262,6 +424,7 @@ void KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, s
                             }),
                 merged_.end());
   if (merged_.size() > scan.room) merged_.resize(scan.room);
+  return parts;
 }
 
 // The fifth stage. A keyword that folding leaves as it is, against a text
@@ -274,25 +437,67 @@ void KeywordSearch::addFoldedMatches(const CommandDatabase& db, std::u16string_v
                                      std::uint32_t limit) {
   const std::u16string lowered = tansy::toLowerCopy(text);
   const std::u16string folded = foldKana(lowered);
-  const FoldedKeywords& changed = db.foldedKeywords();
   const bool textFolds = folded != lowered;
-  if (!textFolds && changed.empty()) return;
-
-  const std::vector<std::uint32_t>& foldedCommands = changed.commands();
-  skip_.clear();
-  std::merge(included_.begin(), included_.end(), foldedCommands.begin(), foldedCommands.end(),
-             std::back_inserter(skip_));
-  const FuzzyScan scan{db, db.keywordSignatures(threads_), skip_, folded, keywordSignature(folded),
-                       limit - result_.size()};
+  const SearchIndex& index = indexFor(db);
+  // The fourth stage scanned every command (it did not fill the list): a
+  // piece that is not ready now was not ready then either, so it read all
+  // of it without the index.
+  const bool complete = index.complete();
+  // skip_ is filled below, before the scan reads it.
+  const FuzzyScan scan{db,
+                       index.signatures(),
+                       skip_,
+                       folded,
+                       keywordSignature(folded),
+                       limit - result_.size(),
+                       complete ? nullptr : &index,
+                       std::u16string_view(),
+                       &foldedHits_};
   if (parts_.empty()) parts_.resize(1);
   ScanPart& first = parts_[0];
   first.best.clear();
-  for (std::size_t k = 0; k < foldedCommands.size(); ++k) {
-    const std::uint32_t command = foldedCommands[k];
-    if (included(command)) continue;
+  const auto consider = [&](std::uint32_t command, std::u16string_view keyword) {
+    if (included(command)) return;
     Candidate candidate{FuzzyKeys(), command};
-    if (first.matcher.evaluate(changed.keyword(k), folded, candidate.keys)) scan.offer(first, candidate);
+    if (first.matcher.evaluate(keyword, folded, candidate.keys)) scan.offer(first, candidate);
+  };
+  // The keywords that fold differently, from the index, or for the pieces
+  // not built, from what the fourth stage found.
+  const std::vector<std::uint32_t>* foldedCommands = &foldedCommands_;
+  if (complete) {
+    const FoldedKeywords& changed = index.folded();
+    if (!textFolds && changed.empty()) return;
+    foldedCommands = &changed.commands();
+    for (std::size_t k = 0; k < changed.size(); ++k) consider(changed.commands()[k], changed.keyword(k));
+  } else {
+    // The pieces stay until the next search.
+    foldedCommands_.clear();
+    auto mayFold = mayFold_.cbegin();
+    for (std::uint32_t piece = 0; piece < index.pieceCount(); ++piece) {
+      if (index.pieceReady(piece)) {
+        const FoldedKeywords& changed = index.pieceFolded(piece);
+        foldedCommands_.insert(foldedCommands_.end(), changed.commands().begin(),
+                               changed.commands().end());
+        for (std::size_t k = 0; k < changed.size(); ++k)
+          consider(changed.commands()[k], changed.keyword(k));
+        continue;
+      }
+      const std::uint32_t begin = piece * SearchIndex::kPieceCommands;
+      const std::uint32_t end = begin + SearchIndex::kPieceCommands;
+      mayFold = std::lower_bound(mayFold, mayFold_.cend(), begin);
+      for (; mayFold != mayFold_.cend() && *mayFold < end; ++mayFold) {
+        const std::u16string_view keyword = db.lowerKeyword(*mayFold);
+        if (!foldChanges(keyword)) continue;
+        foldedCommands_.push_back(*mayFold);
+        foldKanaInto(keyword, foldedKeyword_);
+        consider(*mayFold, foldedKeyword_);
+      }
+    }
+    if (!textFolds && foldedCommands_.empty()) return;
   }
+  skip_.clear();
+  std::merge(included_.begin(), included_.end(), foldedCommands->begin(), foldedCommands->end(),
+             std::back_inserter(skip_));
   if (textFolds) {
     // As in the fourth stage: the keywords that begin with the folded text
     // first, which often settle the list at once.

@@ -14,6 +14,7 @@
 #define RUVO_COMMAND_DB_KEYWORD_SEARCH_H
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +33,10 @@ class KeywordSearch {
   explicit KeywordSearch(ThreadUse threads);
 
   // Starts the threads that searches in db will use, when it is that large,
-  // so that the first search after a load finds them waiting; the owner
-  // calls it once a database is loaded.
+  // so that the first search after a load finds them waiting, and has them
+  // build the search index in the background; the owner calls it once a
+  // database is loaded. A search before the index is complete gives the
+  // same results, reading the keywords of the pieces not built yet itself.
   void prepare(const CommandDatabase& db);
 
   // At most limit command indices; valid until the next search.
@@ -53,10 +56,20 @@ class KeywordSearch {
   struct ScanPart {
     FuzzyMatcher matcher;
     std::vector<Candidate> best;
+    // Of the keywords that the fourth stage read without the index, for the
+    // fifth: those that may fold differently, and those that hold the
+    // folded text as a subsequence; ascending.
+    std::vector<std::uint32_t> mayFold;
+    std::vector<std::uint32_t> foldedHits;
   };
   struct FuzzyScan;
 
   bool included(std::uint32_t command) const;
+  // The index of db, built here when nothing has started it.
+  const SearchIndex& indexFor(const CommandDatabase& db);
+  // After the fourth stage's scan of parts_[0, parts): the records of the
+  // parts, with those of the seed, into mayFold_ and foldedHits_.
+  void gatherUnbuilt(std::size_t parts);
   void addUnsavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addSavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
   void addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
@@ -65,7 +78,8 @@ class KeywordSearch {
   // The best candidates of scan over every command outside [seedBegin,
   // seedEnd) and its skip list, added to those parts_[0] holds, best first,
   // into merged_; on several threads above a size.
-  void finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd);
+  // Returns the number of parts.
+  std::size_t finishScan(const FuzzyScan& scan, std::uint32_t seedBegin, std::uint32_t seedEnd);
 
   std::vector<std::uint32_t> result_;
   std::size_t rankedByHistory_ = 0;
@@ -75,6 +89,16 @@ class KeywordSearch {
   std::vector<ScanPart> parts_;  // parts_[0] belongs to the calling thread
   std::vector<Candidate> merged_;
   std::vector<std::uint32_t> skip_;  // listed or folded differently, sorted
+  // Whether the index was not complete when this search's fourth stage
+  // began, which then read the pieces not built itself; what it found there
+  // for the fifth (as ScanPart), and what the seed part had found of it.
+  bool readUnbuilt_ = false;
+  std::vector<std::uint32_t> mayFold_;
+  std::vector<std::uint32_t> foldedHits_;
+  std::vector<std::uint32_t> seedMayFold_;
+  std::vector<std::uint32_t> seedFoldedHits_;
+  std::vector<std::uint32_t> foldedCommands_;  // while the index is not complete
+  std::u16string foldedKeyword_;
 };
 
 // One search with fresh buffers.

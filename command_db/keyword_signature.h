@@ -19,6 +19,8 @@
 struct KeywordSignature {
   static constexpr std::uint64_t kGroupBits = (std::uint64_t{1} << 56) - 1;
   static constexpr std::uint32_t kLongLength = 255;
+  // The groups of the units outside ASCII.
+  static constexpr std::uint64_t kNonAsciiGroups = kGroupBits & ~((std::uint64_t{1} << 44) - 1);
 
   // Bits 0 to 55: the character groups that occur; bits 56 to 63: the
   // length, kLongLength for any longer keyword.

@@ -18,6 +18,7 @@ ThreadUse ThreadUse::machine() {
 ThreadUse ThreadUse::machineKept() {
   ThreadUse use = machine();
   use.minItemsPerPart = 1u << 13;
+  use.backgroundYields = std::thread::hardware_concurrency() <= 1;
   return use;
 }
 
@@ -116,12 +117,13 @@ PartThreads::~PartThreads() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-// A thread that cannot be started leaves its share to the others.
-void PartThreads::start() {
-  if (started_) return;
+void PartThreads::start() { startThreads(std::max(use_.maxThreads, 1u) - 1); }
+
+// A thread that cannot be started leaves its share to the others. None are
+// wanted for the runs of one part; background work still wants one.
+void PartThreads::startThreads(unsigned wanted) {
+  if (started_ || wanted == 0) return;
   started_ = true;
-  const unsigned wanted = std::max(use_.maxThreads, 1u) - 1;
-  if (wanted == 0) return;
   helpers_.reserve(wanted - 1);
   try {
     starter_ = std::thread([this, wanted] {
@@ -130,6 +132,37 @@ void PartThreads::start() {
     });
   } catch (const std::system_error&) {
   }
+}
+
+bool PartThreads::background(std::function<bool()> step) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    background_ = std::make_shared<std::function<bool()>>(std::move(step));
+  }
+  startThreads(std::max(use_.maxThreads, 2u) - 1);
+  wake_.notify_all();
+  if (starter_.joinable()) return true;
+  std::lock_guard<std::mutex> lock(mutex_);
+  background_.reset();
+  return false;
+}
+
+PartThreads::Hold::Hold(PartThreads& threads) : threads_(threads) {
+  std::lock_guard<std::mutex> lock(threads_.mutex_);
+  ++threads_.holds_;
+}
+
+PartThreads::Hold::~Hold() {
+  bool resume;
+  {
+    std::lock_guard<std::mutex> lock(threads_.mutex_);
+    resume = --threads_.holds_ == 0 && threads_.background_ && threads_.use_.backgroundYields;
+  }
+  if (resume) threads_.wake_.notify_all();
+}
+
+bool PartThreads::backgroundOpen() const {
+  return background_ != nullptr && !(holds_ > 0 && use_.backgroundYields);
 }
 
 // Room was reserved, so a started thread is always held (a joinable thread
@@ -149,21 +182,37 @@ void PartThreads::startHelpers(unsigned count) {
   }
 }
 
+// A run goes before background work: a thread between two steps joins the
+// run first.
 void PartThreads::serve() {
   std::unique_lock<std::mutex> lock(mutex_);
   // A thread that starts while a run goes on joins it.
   std::uint64_t seen = 0;
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen || backgroundOpen(); });
     if (stopping_) return;
-    seen = generation_;
-    Job* const job = job_;
-    if (job == nullptr) continue;  // woke after the run had ended
-    ++busy_;
+    if (generation_ != seen) {
+      seen = generation_;
+      Job* const job = job_;
+      if (job == nullptr) continue;  // woke after the run had ended
+      ++busy_;
+      lock.unlock();
+      job->claimParts();
+      lock.lock();
+      if (--busy_ == 0) idle_.notify_all();
+      continue;
+    }
+    // The work stays alive while a step runs, even when it is replaced.
+    const std::shared_ptr<std::function<bool()>> step = background_;
     lock.unlock();
-    job->claimParts();
+    bool more = false;
+    try {
+      more = (*step)();
+    } catch (...) {
+      // The work's owner finds it unfinished and does the rest itself.
+    }
     lock.lock();
-    if (--busy_ == 0) idle_.notify_all();
+    if (!more && background_ == step) background_.reset();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,12 +20,17 @@ struct ThreadUse {
   unsigned maxThreads = 1;
   // No part of fewer items, unless there is only one.
   std::uint32_t minItemsPerPart = 1;
+  // Whether background work (PartThreads::background) stops while a
+  // search holds the threads (PartThreads::Hold): on a machine of one core
+  // it would take the processor from the keystroke.
+  bool backgroundYields = false;
 
   // As many threads as the machine runs at once, up to 8, with parts of at
   // least 32 768 items: a smaller part costs less than starting a thread.
   static ThreadUse machine();
   // The same for PartThreads, whose parts cost a wake-up rather than a
-  // thread start: parts of at least 8192 items.
+  // thread start: parts of at least 8192 items; background work yields to
+  // searches when the machine runs one thread at a time.
   static ThreadUse machineKept();
 };
 
@@ -45,9 +51,24 @@ void runParts(std::uint32_t count, std::size_t parts, const PartWork& work);
 // costs some tens of microseconds each, which at 100 000 commands is a good
 // part of the scan. They are started by start() or by the first run that has
 // more than one part, so a small database never has any, and they wait
-// between runs without using the processor. One caller at a time.
+// between runs without using the processor. Between runs they may also do
+// background work (the search index after a load), which a run always goes
+// before. One caller at a time.
 class PartThreads {
  public:
+  // While one exists, background work waits, when use().backgroundYields,
+  // except as far as a thread is in the middle of a step.
+  class Hold {
+   public:
+    explicit Hold(PartThreads& threads);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    PartThreads& threads_;
+  };
+
   explicit PartThreads(ThreadUse use);
   ~PartThreads();
   PartThreads(const PartThreads&) = delete;
@@ -71,11 +92,24 @@ class PartThreads {
   // others, and the calling thread does everything when none could start.
   void run(std::uint32_t count, std::size_t parts, const PartWork& work);
 
+  // Work for the threads while no run needs them: step() is called again
+  // and again, by any of them at once, until one call returns false. Each
+  // step is to be short (a run waits for the steps in progress before the
+  // threads join it). Starts the threads, at least one even when
+  // use().maxThreads is 1, and returns at once; replaces earlier background
+  // work, whose steps in progress still end. step must stay callable until
+  // it has returned false or the threads are destroyed. False when no
+  // thread could be started: then nothing calls step.
+  bool background(std::function<bool()> step);
+
  private:
   struct Job;
 
+  void startThreads(unsigned wanted);
   void startHelpers(unsigned count);
   void serve();
+  // Under mutex_: whether a thread may take a background step now.
+  bool backgroundOpen() const;
 
   const ThreadUse use_;
   bool started_ = false;
@@ -94,6 +128,10 @@ class PartThreads {
   std::uint64_t generation_ = 0;
   unsigned busy_ = 0;
   bool stopping_ = false;
+  // Guarded by mutex_: the background work (null when there is none or it
+  // is done) and how many Holds exist.
+  std::shared_ptr<std::function<bool()>> background_;
+  unsigned holds_ = 0;
 };
 
 #endif

@@ -1,8 +1,8 @@
 // Per-keystroke latency of the whole search (K = 10) on a new user's list of
 // 1 000 to 1 000 000 commands, each figure beside a plain single-thread scan
 // of the same database measured in the same run; the first search after a
-// load; the memory of the search index; and single fuzzy evaluations of
-// adversarial keywords.
+// load and the first keystrokes after it; the memory of the search index;
+// and single fuzzy evaluations of adversarial keywords.
 //
 // The plain scan is the yardstick: one thread testing the lowered text as a
 // subsequence of every lowered keyword, read from the pool, which is what a
@@ -12,15 +12,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/command_db/database_generator.h"
+#include "bench/support/heap_peak.h"
 #include "bench/support/timing.h"
 #include "command_db/database_file_reader.h"
+#include "command_db/database_file_writer.h"
 #include "command_db/keyword_search.h"
+#include "utility/stream/file_mode.h"
+#include "utility/stream/file_stream.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
 #include "utility/text/utf8.h"
@@ -84,9 +91,15 @@ std::uint32_t plainScan(const CommandDatabase& db, std::u16string_view text) {
   return found;
 }
 
+// threads 0: as the machine offers them; 1: the scan on one thread, the
+// index's background thread on a core of its own; 2 (to be run pinned to
+// one core, taskset -c N): one thread, the background yielding to searches
+// as on a machine of one core.
 ThreadUse threadsOf(const benchmark::State& state) {
-  return state.range(1) == 0 ? ThreadUse::machineKept()
-                             : ThreadUse{static_cast<unsigned>(state.range(1)), 1u << 13};
+  if (state.range(1) == 0) return ThreadUse::machineKept();
+  ThreadUse use{1, 1u << 13};
+  if (state.range(1) == 2) use.backgroundYields = true;
+  return use;
 }
 
 // Each iteration types every text once and runs the plain scan for every
@@ -211,6 +224,146 @@ BENCHMARK(BM_FirstSearchAfterLoad)
     ->ArgNames({"commands", "threads"})
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// The keystrokes right after a load, as when the keyword manager has
+// closed: the launcher loads, prepares the search (which builds the index)
+// and searches the text left in the edit box at once, and the user types on.
+// For each word a fresh load, then every prefix of it typed back to back
+// with nothing in between; a word's figure is its worst keystroke, as the
+// median over the iterations, beside the plain scan of the same iterations.
+// The words reach the fuzzy stage's full scan and the folded stage: no hit
+// at all, hiragana, few prefix hits, capitals, full-width letters.
+void BM_FirstKeystrokesAfterLoad(benchmark::State& state) {
+  const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
+  const std::vector<std::pair<const char*, std::u16string>> words = {
+      {"xyzq", u"xyzq"}, {"memo_hiragana", u"めも"}, {"ee", u"ee"},
+      {"PrjRpt", u"PrjRpt"}, {"note_fullwidth", u"ｎｏｔｅ"}, {"dkr", u"dkr"}};
+  const ThreadUse threads = threadsOf(state);
+  KeywordSearch search(threads);
+  std::vector<std::vector<double>> worst(words.size()), first(words.size());
+  std::vector<double> plain;
+  for (auto _ : state) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const std::u16string& word = words[w].second;
+      CommandDatabase db;
+      tansy::MemoryInputStream in(data.file);
+      readDatabaseFile(in, db);
+      search.prepare(db);
+      double worstMs = 0;
+      for (std::size_t n = 1; n <= word.size(); ++n) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(search.search(db, word.substr(0, n), 10).data());
+        const double ms = msSince(start);
+        if (n == 1) first[w].push_back(ms);
+        worstMs = std::max(worstMs, ms);
+      }
+      worst[w].push_back(worstMs);
+      const auto plainStart = Clock::now();
+      benchmark::DoNotOptimize(plainScan(db, word));
+      plain.push_back(msSince(plainStart));
+    }
+  }
+  const double plainMs = median(plain);
+  double worstOfAll = 0;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const double wordMs = median(worst[w]);
+    worstOfAll = std::max(worstOfAll, wordMs);
+    state.counters[std::string(words[w].first) + "_worst_per_plain"] = wordMs / plainMs;
+    state.counters[std::string(words[w].first) + "_first_per_plain"] = median(first[w]) / plainMs;
+  }
+  state.counters["plain_ms"] = plainMs;
+  state.counters["worst_ms"] = worstOfAll;
+  state.counters["worst_per_plain"] = worstOfAll / plainMs;
+}
+BENCHMARK(BM_FirstKeystrokesAfterLoad)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
+    ->ArgNames({"commands", "threads"})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+
+// Counts what a save writes, keeping nothing.
+class CountingOutput : public tansy::OutputStream {
+ public:
+  void write(const void*, std::size_t n) override { bytes += n; }
+  void flush() override {}
+  std::size_t bytes = 0;
+};
+
+// Where the memory goes: the file, each table the load fills and the peak of
+// the load; the index, complete, and the peak of its build; the search's
+// buffers after every typed text; the peak of a save. Heap bytes through
+// operator new (the load reads the file in blocks straight into the tables).
+void BM_MemoryAfterLoad(benchmark::State& state) {
+  const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
+  // The load reads a file, as the launcher's does, not a copy in memory.
+  struct TemporaryFile {
+    std::string path8;
+    std::u16string path;
+    explicit TemporaryFile(const std::string& bytes)
+        : path8((std::filesystem::temp_directory_path() / "bench_search_memory.ruvo_bin_10").string()),
+          path(path8.begin(), path8.end()) {
+      std::ofstream(path8, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TemporaryFile() { std::filesystem::remove(path8); }
+  };
+  const TemporaryFile file(data.file);
+  const double fileBytes = static_cast<double>(data.file.size());
+  for (auto _ : state) {
+    const std::size_t base = heap_peak::held();
+    heap_peak::reset();
+    auto db = std::make_unique<CommandDatabase>();
+    {
+      tansy::FileInputStream in(file.path, tansy::file_share::read);
+      readDatabaseFile(in, *db);
+    }
+    const std::size_t loadPeak = heap_peak::peakSinceReset();
+    const std::size_t loaded = heap_peak::held() - base;
+    const DatabaseTables& t = db->tables();
+    state.counters["commands_MB"] = static_cast<double>(t.commands.capacity() * sizeof(CommandRecord)) / 1e6;
+    state.counters["command_pool_MB"] = static_cast<double>(t.commandPool.units().capacity() * 2) / 1e6;
+    state.counters["history_MB"] = static_cast<double>(t.history.capacity() * sizeof(HistoryRecord) +
+                                                       t.historyPool.units().capacity() * 2) / 1e6;
+
+    heap_peak::reset();
+    auto search = std::make_unique<KeywordSearch>(ThreadUse::machineKept());
+    search->prepare(*db);
+    db->keywordSignatures();
+    search->search(*db, u"x", 10);  // lets the complete index drop its pieces
+    const std::size_t indexPeak = heap_peak::peakSinceReset();
+    const std::size_t indexed = heap_peak::held() - base - loaded;
+    state.counters["signatures_MB"] = static_cast<double>(db->keywordSignatures().bytes()) / 1e6;
+    state.counters["folded_MB"] = static_cast<double>(db->foldedKeywords().bytes()) / 1e6;
+    state.counters["folded_keywords"] = static_cast<double>(db->foldedKeywords().size());
+
+    for (const std::u16string& text : typedTexts()) search->search(*db, text, 10);
+    const std::size_t searched = heap_peak::held() - base - loaded - indexed;
+
+    heap_peak::reset();
+    CountingOutput out;
+    writeDatabaseFile(*db, out);
+    const std::size_t savePeak = heap_peak::peakSinceReset();
+    // As the launcher saved before it wrote straight into the file.
+    heap_peak::reset();
+    {
+      tansy::MemoryOutputStream whole;
+      writeDatabaseFile(*db, whole);
+    }
+    const std::size_t saveInMemoryPeak = heap_peak::peakSinceReset();
+
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["loaded_MB"] = static_cast<double>(loaded) / 1e6;
+    state.counters["load_peak_MB"] = static_cast<double>(loadPeak) / 1e6;
+    state.counters["index_MB"] = static_cast<double>(indexed) / 1e6;
+    state.counters["index_build_peak_MB"] = static_cast<double>(indexPeak) / 1e6;
+    state.counters["search_buffers_MB"] = static_cast<double>(searched) / 1e6;
+    state.counters["save_peak_MB"] = static_cast<double>(savePeak) / 1e6;
+    state.counters["save_in_memory_peak_MB"] = static_cast<double>(saveInMemoryPeak) / 1e6;
+    state.counters["held_per_file"] = static_cast<double>(loaded + indexed + searched) / fileBytes;
+    search.reset();
+    db.reset();
+  }
+}
+BENCHMARK(BM_MemoryAfterLoad)->Arg(1000)->Arg(1000000)->ArgName("commands")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const std::vector<std::u16string> kAdversarialTexts = {
     std::u16string(32, u'a'), u"abababababababababababababababab", u"a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-",

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "command_db/database_file_reader.h"
 #include "command_db/database_file_writer.h"
@@ -12,7 +13,6 @@
 #include "utility/file/path.h"
 #include "utility/last_error.h"
 #include "utility/stream/file_stream.h"
-#include "utility/stream/memory_stream.h"
 
 namespace {
 
@@ -25,15 +25,13 @@ bool isHeldCode(std::uint32_t code) {
   return code == tansy::error_code::sharingViolation || code == tansy::error_code::lockViolation;
 }
 
-std::string readWhole(tansy::InputStream& in) {
-  std::string bytes;
-  char buffer[65536];
+void copyStream(tansy::InputStream& in, tansy::OutputStream& out) {
+  std::vector<char> buffer(std::size_t{1} << 16);
   for (;;) {
-    const std::size_t n = in.read(buffer, sizeof(buffer));
+    const std::size_t n = in.read(buffer.data(), buffer.size());
     if (n == 0) break;
-    bytes.append(buffer, n);
+    out.write(buffer.data(), n);
   }
-  return bytes;
 }
 
 }  // namespace
@@ -128,9 +126,10 @@ bool DatabaseLifecycle::save(CommandDatabase& db, SaveOccasion occasion) {
   if (!mayWrite(occasion)) return false;
   makeFolder_(folder_);
   if (unreadable_) keepBrokenCopy();
-  tansy::MemoryOutputStream bytes;
-  writeDatabaseFile(db, bytes);
-  tansy::replaceFileContent(*entry(databasePath()), bytes.bytes());
+  // Straight into the file: the database of a million commands is tens of
+  // megabytes, which a copy in memory would add to the launcher's own.
+  tansy::replaceFileContent(*entry(databasePath()),
+                            [&](tansy::OutputStream& out) { writeDatabaseFile(db, out); });
   // The unreadable content lives on in the copy; the file is ours again.
   unreadable_ = false;
   return true;
@@ -146,10 +145,6 @@ void DatabaseLifecycle::backUp() {
   if (!hasFolder()) return;
   const auto file = entry(databasePath());
   if (!file->isFile()) return;
-  std::string bytes;
-  {
-    const auto in = file->openForRead();
-    bytes = readWhole(*in);
-  }
-  tansy::replaceFileContent(*entry(backupPath()), bytes);
+  const auto in = file->openForRead();
+  tansy::replaceFileContent(*entry(backupPath()), [&](tansy::OutputStream& out) { copyStream(*in, out); });
 }

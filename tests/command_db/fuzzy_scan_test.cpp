@@ -21,6 +21,7 @@
 #include "command_db/keyword_search.h"
 #include "command_db/keyword_signature.h"
 #include "command_db/parallel_parts.h"
+#include "command_db/search_index.h"
 #include "tests/command_db/db_test_support.h"
 #include "utility/stream/memory_stream.h"
 #include "utility/text/char_class.h"
@@ -330,6 +331,118 @@ TEST(FuzzyScan, CommandsAddedAfterASearchAreFound) {
           << escapedAscii(keyword) << " / " << escapedAscii(text);
     }
   }
+}
+
+// After a load the index is built in pieces in the background; a search
+// that comes before it is done, with no piece ready, some, or all, gives
+// what the plain search gives, on one thread and on several, the folded
+// stage included. Reloads, added commands and the end of the database or
+// of the search while pieces are being built leave nothing behind.
+class IndexRace : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 random(77);
+    list_ = randomCommands(random, 3 * SearchIndex::kPieceCommands + 1000);
+    load(list_, reference_);
+    texts_ = {u"e", u"ab", u"AB", u"a-b", u"ee", u"か", u"カナ", u"ナ漢", u"ａ", u"zzz", u"Abe1", u"かなe"};
+    for (int i = 0; i < 6; ++i) texts_.push_back(randomText(random, 4));
+    for (const std::u16string& text : texts_) {
+      for (const std::uint32_t limit : kLimits) expected_.push_back(plainSearch(reference_, text, limit));
+    }
+  }
+
+  void expectPlainResults(KeywordSearch& search, const CommandDatabase& db, const char* when) {
+    for (std::size_t t = 0; t < texts_.size(); ++t) {
+      for (std::size_t l = 0; l < std::size(kLimits); ++l) {
+        ASSERT_EQ(search.search(db, texts_[t], kLimits[l]), expected_[t * std::size(kLimits) + l])
+            << narrow(texts_[t]) << " K=" << kLimits[l] << " " << when;
+      }
+    }
+  }
+
+  static constexpr std::uint32_t kLimits[] = {10, 60};
+  CommandList list_;
+  CommandDatabase reference_;
+  std::vector<std::u16string> texts_;
+  std::vector<std::vector<std::uint32_t>> expected_;
+};
+
+// The builder's thread yields to a hold, so while the test holds it no
+// piece is built: the searches read every keyword themselves.
+TEST_F(IndexRace, SearchesBeforeAnyPieceIsBuiltThenWhileTheBuildGoesOn) {
+  for (const ThreadUse use : {ThreadUse{1, 1}, ThreadUse{3, 1}}) {
+    CommandDatabase db;
+    load(list_, db);
+    PartThreads builder(ThreadUse{1, 1, true});
+    KeywordSearch search(use);
+    {
+      const PartThreads::Hold hold(builder);
+      db.buildSearchIndex(builder);
+      expectPlainResults(search, db, "with no piece built");
+      ASSERT_TRUE(db.searchIndex().started());
+      ASSERT_FALSE(db.searchIndex().pieceReady(0));
+      ASSERT_FALSE(db.searchIndex().complete());
+    }
+    while (!db.searchIndex().complete()) expectPlainResults(search, db, "while pieces are built");
+    expectPlainResults(search, db, "once the index is complete");
+    EXPECT_EQ(db.keywordSignatures().size(), db.commandCount());
+  }
+}
+
+TEST_F(IndexRace, SearchesRightAfterPrepareOnOneThreadAndOnSeveral) {
+  for (const ThreadUse use : {ThreadUse{1, 1}, ThreadUse{4, 1}, ThreadUse{2, 1, true}}) {
+    KeywordSearch search(use);
+    CommandDatabase db;
+    for (int round = 0; round < 3; ++round) {
+      load(list_, db);  // the next load drops an index that may still be built
+      search.prepare(db);
+      expectPlainResults(search, db, "right after prepare");
+    }
+  }
+}
+
+TEST_F(IndexRace, ACommandAddedWhileTheIndexIsBuiltIsFound) {
+  KeywordSearch search(ThreadUse{2, 1});
+  CommandDatabase db;
+  load(list_, db);
+  search.prepare(db);
+  // One that folds, and ones that do not, in front of the keywords that do:
+  // those move up by one.
+  for (const char16_t* keyword : {u"Zzzかな-ee", u"Ab-e", u"0zz"}) {
+    db.addCommand({keyword, u"q", u"", u""});
+    // The index followed the table: as one built afresh (a copy builds its own).
+    const CommandDatabase rebuilt(db);
+    const FoldedKeywords& kept = db.foldedKeywords();
+    const FoldedKeywords& fresh = rebuilt.foldedKeywords();
+    ASSERT_EQ(kept.commands(), fresh.commands()) << narrow(keyword);
+    for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept.keyword(k), fresh.keyword(k)) << k;
+    for (const std::u16string text : {u"zzz", u"ee", u"か", u"カナ", u"かなe", u"ナ"}) {
+      for (const std::uint32_t limit : kLimits) {
+        ASSERT_EQ(search.search(db, text, limit), plainSearch(db, text, limit))
+            << narrow(keyword) << " / " << narrow(text) << " K=" << limit;
+      }
+    }
+  }
+}
+
+// The database or the search that builds its index ends while pieces are
+// being built: the other finds nothing half done.
+TEST_F(IndexRace, TheDatabaseOrTheSearchMayEndWhilePiecesAreBuilt) {
+  KeywordSearch search(ThreadUse{3, 1});
+  for (int round = 0; round < 3; ++round) {
+    CommandDatabase db;
+    load(list_, db);
+    search.prepare(db);
+  }
+  CommandDatabase db;
+  load(list_, db);
+  {
+    KeywordSearch shortLived(ThreadUse{3, 1});
+    shortLived.prepare(db);
+  }
+  expectPlainResults(search, db, "after the builder ended");
+  EXPECT_EQ(db.keywordSignatures().size(), db.commandCount());
+  expectPlainResults(search, db, "once the index is complete");
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ std::u16string temporarySavePath(std::u16string_view target);
 // entry of a file system of its own. A folder under the target name is
 // refused as the file streams refuse to open one ("ストリームが開けませんでした。").
 void replaceFileContent(const FileEntry& target, std::string_view bytes);
-
-// The same for bytes made while they are written: write puts them into the
-// temporary file's stream. What write throws removes the temporary file and
-// leaves the old file as it was, as a failed write does.
+// The same with the bytes that write puts into the stream it is given, so
+// that a large file never needs to be held in memory whole: what write
+// throws ends the save as a failed write does (the target keeps its old
+// bytes).
 void replaceFileContent(const FileEntry& target, const std::function<void(OutputStream&)>& write);
 
 }  // namespace tansy
