@@ -355,13 +355,13 @@ class IndexRace : public testing::Test {
     for (std::size_t t = 0; t < texts_.size(); ++t) {
       for (std::size_t l = 0; l < std::size(kLimits); ++l) {
         ASSERT_EQ(search.search(db, texts_[t], kLimits[l]), expected_[t * std::size(kLimits) + l])
-            << narrow(texts_[t]) << " K=" << kLimits[l] << " " << when;
+            << escapedAscii(texts_[t]) << " K=" << kLimits[l] << " " << when;
       }
     }
   }
 
   static constexpr std::uint32_t kLimits[] = {10, 60};
-  CommandList list_;
+  FilterDatabase list_;
   CommandDatabase reference_;
   std::vector<std::u16string> texts_;
   std::vector<std::vector<std::uint32_t>> expected_;
@@ -414,12 +414,12 @@ TEST_F(IndexRace, ACommandAddedWhileTheIndexIsBuiltIsFound) {
     const CommandDatabase rebuilt(db);
     const FoldedKeywords& kept = db.foldedKeywords();
     const FoldedKeywords& fresh = rebuilt.foldedKeywords();
-    ASSERT_EQ(kept.commands(), fresh.commands()) << narrow(keyword);
+    ASSERT_EQ(kept.commands(), fresh.commands()) << escapedAscii(keyword);
     for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept.keyword(k), fresh.keyword(k)) << k;
     for (const std::u16string text : {u"zzz", u"ee", u"か", u"カナ", u"かなe", u"ナ"}) {
       for (const std::uint32_t limit : kLimits) {
         ASSERT_EQ(search.search(db, text, limit), plainSearch(db, text, limit))
-            << narrow(keyword) << " / " << narrow(text) << " K=" << limit;
+            << escapedAscii(keyword) << " / " << escapedAscii(text) << " K=" << limit;
       }
     }
   }
