@@ -8,16 +8,6 @@
 
 namespace {
 
-// A probe that fails for any reason (an empty card-reader or DVD drive
-// answers "not ready") means "not a folder" here.
-bool isFolder(const std::u16string& path) {
-  try {
-    return !path.empty() && tansy::PathEntry(path).isDirectory();
-  } catch (...) {
-    return false;
-  }
-}
-
 std::u16string slashed(std::u16string path) {
   std::replace(path.begin(), path.end(), u'\\', u'/');
   return path;
@@ -32,7 +22,7 @@ ExplorerMode::ExplorerMode(winui::MessageLoop& loop, std::function<void()> fill,
 ExplorerMode::~ExplorerMode() { stop(); }
 
 bool ExplorerMode::enter(const std::u16string& path, const std::u16string& prefix) {
-  if (!isFolder(path)) return false;
+  if (!tansy::isFolderPath(path)) return false;
   if (!active_) {
     active_ = true;
     startWaiting();

@@ -9,20 +9,6 @@
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 
-namespace {
-
-// A probe that fails for any reason (an empty card-reader drive answers
-// error 21) means "not a folder" here.
-bool isFolder(const std::u16string& path) {
-  try {
-    return !path.empty() && tansy::PathEntry(path).isDirectory();
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
 LauncherController::LauncherController(LauncherSystem& system, DatabaseLifecycle::EntryMaker makeEntry,
                                        DatabaseLifecycle::FolderMaker makeFolder)
     : system_(system),
@@ -118,7 +104,7 @@ void LauncherController::forgetUsage(std::uint32_t item, const std::u16string& t
 void LauncherController::runPath(const std::u16string& path) { system_.openWithShell(runRequestFor(path, u"")); }
 
 void LauncherController::openFolder(const std::u16string& target, const std::u16string& verb) {
-  system_.openWithShell(folderRequestFor(target, verb, isFolder));
+  system_.openWithShell(folderRequestFor(target, verb, tansy::isFolderPath));
 }
 
 void LauncherController::startKeywordManager(const std::u16string& programFolder,

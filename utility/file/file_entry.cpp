@@ -226,4 +226,12 @@ bool EntryEnumerator::advance(file_system::FoundData& found) {
   return false;
 }
 
+bool isFolderPath(const std::u16string& path) {
+  try {
+    return !path.empty() && PathEntry(path).isDirectory();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace tansy

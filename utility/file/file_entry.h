@@ -173,6 +173,10 @@ class EntryEnumerator {
   bool end_ = false;
 };
 
+// Whether path names a folder. A probe that fails for any reason (an empty
+// card-reader or DVD drive answers "not ready") means no here.
+bool isFolderPath(const std::u16string& path);
+
 }  // namespace tansy
 
 #endif
