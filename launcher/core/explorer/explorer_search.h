@@ -152,6 +152,12 @@ class ExplorerSearch {
     // The read failed (at the start or part-way): the listing stands for an
     // empty folder in this search only, and the next search asks again.
     bool failed = false;
+    // Marked by the eviction order: the round that found a work item
+    // waiting for this listing, and how soon it is needed (0 = next). A
+    // mark on the listing instead of a table of every work item: a level of
+    // ten thousand folders would cost more than the memory it frees.
+    std::uint32_t neededRound = 0;
+    std::size_t neededRank = 0;
   };
   struct Result {
     std::u16string path;
@@ -260,6 +266,7 @@ class ExplorerSearch {
   std::unordered_map<std::u16string_view, CacheItem> cache_;
   std::uint64_t cacheBytes_ = 0;
   std::uint64_t peakCacheBytes_ = 0;
+  std::uint32_t evictionRound_ = 0;
   // Requested in this search and generation, not yet arrived.
   std::unordered_set<std::u16string> inFlight_;
   // Requests not posted yet, oldest first: keys without the root, in an

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "launcher/core/explorer/explorer_search.h"
@@ -213,10 +212,8 @@ std::uint64_t ExplorerSearch::evict(std::uint32_t excess) {
   while (count < unneeded && sum < wanted) sum += order[count++]->countedBytes;
   while (count < order.size() && sum < excess) sum += order[count++]->countedBytes;
   if (sum < excess) return 0;
-  std::vector<std::u16string> keys;
-  keys.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) keys.emplace_back(order[i]->listing->folderPath());
-  for (const std::u16string& key : keys) dropCached(key);
+  // Erasing one listing leaves the others (and their paths) where they are.
+  for (std::size_t i = 0; i < count; ++i) dropCached(order[i]->listing->folderPath());
   counters_.evictedListings += count;
   return sum;
 }
@@ -249,28 +246,23 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
   // When each listing still to be looked through is needed: the work list
   // is taken from its end, then the next level in the order it was found.
   // Listings below the depth limit are read ahead only, for a higher limit.
-  // Keyed by the folders' paths below the root, views into the work
-  // lists' own arenas: no copy per work item.
-  std::unordered_map<std::u16string_view, std::size_t> neededAt;
-  const auto lookedThrough = [this](const WorkItem& item) {
-    return state_ == State::pathSearch || item.depth <= depthLimit_;
-  };
-  const auto relativeOf = [](const std::u16string& arena, const WorkItem& item) {
-    return std::u16string_view(arena).substr(item.pathStart, item.pathLength);
-  };
-  for (std::size_t i = 0; i < work_.size(); ++i) {
-    if (lookedThrough(work_[i])) {
-      neededAt.emplace(relativeOf(workPaths_, work_[i]), work_.size() - 1 - i);
-    }
+  // The first work item of a folder sets its rank.
+  if (++evictionRound_ == 0) {
+    for (auto& entry : cache_) entry.second.neededRound = 0;
+    evictionRound_ = 1;
   }
+  const auto mark = [this](const std::u16string& arena, const WorkItem& item, std::size_t rank) {
+    if (state_ != State::pathSearch && item.depth > depthLimit_) return;
+    const auto found = cache_.find(itemKey(arena, item));
+    if (found == cache_.end() || found->second.neededRound == evictionRound_) return;
+    found->second.neededRound = evictionRound_;
+    found->second.neededRank = rank;
+  };
+  for (std::size_t i = 0; i < work_.size(); ++i) mark(workPaths_, work_[i], work_.size() - 1 - i);
   for (std::size_t i = 0; i < nextLevel_.size(); ++i) {
-    if (lookedThrough(nextLevel_[i])) {
-      neededAt.emplace(relativeOf(nextLevelPaths_, nextLevel_[i]), work_.size() + i);
-    }
+    mark(nextLevelPaths_, nextLevel_[i], work_.size() + i);
   }
-  const auto needed = [&](const CacheItem& item) {
-    return neededAt.count(relativePath(item.listing->folderPath())) != 0;
-  };
+  const auto needed = [this](const CacheItem& item) { return item.neededRound == evictionRound_; };
 
   std::unordered_set<const CacheItem*> taken;
   if (state_ == State::pathSearch) {
@@ -286,31 +278,25 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
     }
   }
 
-  struct Ranked {
-    const CacheItem* item;
-    bool needed;
-    bool heldElsewhere;
-    std::size_t rank;
-  };
-  std::vector<Ranked> rest;
+  const std::size_t first = order.size();
+  std::size_t unneeded = first;
   for (const auto& entry : cache_) {
     const CacheItem& item = entry.second;
-    if (taken.count(&item) != 0 || item.listing == examination_.listing) continue;
-    const auto at = neededAt.find(relativePath(entry.first));
-    rest.push_back(Ranked{&item, at != neededAt.end(), item.listing.use_count() > 1,
-                          at == neededAt.end() ? 0 : at->second});
+    if (item.listing == examination_.listing || (!taken.empty() && taken.count(&item) != 0)) {
+      continue;
+    }
+    order.push_back(&item);
+    if (!needed(item)) ++unneeded;
   }
-  std::sort(rest.begin(), rest.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.needed != b.needed) return !a.needed;
-    if (a.needed) return a.rank > b.rank;
-    if (a.heldElsewhere != b.heldElsewhere) return !a.heldElsewhere;
-    if (a.item->depth != b.item->depth) return a.item->depth > b.item->depth;
-    return a.item->listing->folderPath() < b.item->listing->folderPath();
-  });
-  std::size_t unneeded = order.size();
-  for (const Ranked& ranked : rest) {
-    order.push_back(ranked.item);
-    if (!ranked.needed) ++unneeded;
-  }
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+            [&](const CacheItem* a, const CacheItem* b) {
+              const bool aNeeded = needed(*a);
+              if (aNeeded != needed(*b)) return !aNeeded;
+              if (aNeeded) return a->neededRank > b->neededRank;
+              const bool aHeld = a->listing.use_count() > 1;
+              if (aHeld != (b->listing.use_count() > 1)) return !aHeld;
+              if (a->depth != b->depth) return a->depth > b->depth;
+              return a->listing->folderPath() < b->listing->folderPath();
+            });
   return unneeded;
 }
