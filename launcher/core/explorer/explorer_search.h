@@ -206,6 +206,9 @@ class ExplorerSearch {
   // answers come in.
   void request(std::u16string_view key, std::uint32_t depth, bool urgent = false);
   void postDeferred();
+  // The deep search's requests, from its own work lists (see workUnasked_).
+  void requestWork();
+  bool readAhead(const WorkItem& item) const;
   const CacheItem* cached(std::u16string_view key) const;
   // The listing if cached; otherwise takes the answers that have arrived
   // and looks again, asking for it anew if nothing asked for it is on its
@@ -280,6 +283,13 @@ class ExplorerSearch {
   std::vector<Deferred> deferred_;
   std::size_t deferredNext_ = 0;
   std::u16string deferredKeys_;
+  // The deep search asks for the folders of the next level in the order it
+  // finds them, while there is room in flight; what waits for room are the
+  // work items themselves, not copies of their paths in the queue above.
+  // Not asked for yet: the next level's items from nextLevelAsked_ on, and
+  // the first workUnasked_ items of the work list (those taken last).
+  std::size_t nextLevelAsked_ = 0;
+  std::size_t workUnasked_ = 0;
 
   std::vector<Result> results_;
   std::size_t resultTotal_ = 0;

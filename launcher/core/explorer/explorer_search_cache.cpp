@@ -81,6 +81,31 @@ void ExplorerSearch::postDeferred() {
     deferredNext_ = 0;
     deferredKeys_.clear();
   }
+  requestWork();
+}
+
+// The deep search reads ahead one level below the depth limit, so that a
+// higher limit finds those listings cached.
+bool ExplorerSearch::readAhead(const WorkItem& item) const {
+  return std::uint64_t{item.depth} <= std::uint64_t{depthLimit_} + 1;
+}
+
+// The work list's items not asked for yet are needed before the next
+// level's: the level after theirs.
+void ExplorerSearch::requestWork() {
+  if (state_ != State::deepSearch) return;
+  while (inFlight_.size() < maxRequestsInFlight) {
+    workUnasked_ = std::min(workUnasked_, work_.size());
+    if (workUnasked_ > 0 && readAhead(work_[workUnasked_ - 1])) {
+      const WorkItem& item = work_[--workUnasked_];
+      request(itemKey(workPaths_, item), item.depth);
+    } else if (nextLevelAsked_ < nextLevel_.size() && readAhead(nextLevel_[nextLevelAsked_])) {
+      const WorkItem& item = nextLevel_[nextLevelAsked_++];
+      request(itemKey(nextLevelPaths_, item), item.depth);
+    } else {
+      return;
+    }
+  }
 }
 
 ExplorerSearch::Listing ExplorerSearch::waitFor(std::u16string_view key, std::uint32_t depth) {

@@ -441,6 +441,34 @@ TEST_F(ExplorerSearchFake, ManyMatchesKeepOnlyTheRowsToShow) {
   EXPECT_EQ(search_.resultTotal(), 0u);
 }
 
+// A level of more folders than may be asked for at once: the rest wait
+// for room as the work items they are, level after level, and a higher
+// depth limit asks on from there. Every folder is read once, whatever
+// waited.
+TEST_F(ExplorerSearchFake, AWideLevelIsReadOnceWhateverWaitsForRoom) {
+  constexpr int folders = 700;
+  Texts names;
+  for (int i = 0; i < folders; ++i) {
+    const std::u16string name = u"f " + decimal(i);
+    names.push_back(name + u"/");
+    source_->addFolder(u"/w/" + name, {u"sub/", u"x.txt"});
+    source_->addFolder(u"/w/" + name + u"/sub", {i == 123 ? u"needle.txt" : u"leaf.txt"});
+  }
+  source_->addFolder(u"/w", names);
+  search_.setDepthLimit(0);
+  search_.setRoot(u"/w");
+  search_.setFilter(u"123needle");
+  EXPECT_STREQ(nameOf(settle(search_)), "depth limit reached");
+  search_.setDepthLimit(1);
+  EXPECT_STREQ(nameOf(settle(search_)), "depth limit reached");
+  EXPECT_EQ(shown(search_), Texts{});
+  search_.setDepthLimit(3);
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), (Texts{u"f 123/sub/needle.txt"}));
+  EXPECT_EQ(source_->totalReads(), 1 + 2 * folders) << "each folder once";
+  EXPECT_EQ(search_.counters().requestsPosted, std::uint64_t{1 + 2 * folders});
+}
+
 // The search stops within its bound even while a read hangs.
 TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
   search_.setRoot(u"/r");
