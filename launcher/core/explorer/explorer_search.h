@@ -221,6 +221,7 @@ class ExplorerSearch {
   void dropFailedListings();
   void dropCached(std::u16string_view key);
   std::uint64_t evict(std::uint32_t excess);
+  bool hasListingToLookThrough();
   std::size_t evictionOrder(std::vector<const CacheItem*>& order);
   void extendEvictables();
   void markEvictable(const FolderListing& listing, const FolderEntry& entry);

@@ -218,10 +218,17 @@ void ExplorerSearch::markEvictable(const FolderListing& listing, const FolderEnt
 // that no work item waits for (listings below the depth limit are only read
 // ahead), the ones whose memory really goes first (results and candidates
 // keep theirs alive), each group deepest first.
-// Needed, only when that is not enough: the listings of work items, the one
-// needed last first; such a listing is asked for again when its turn comes.
-// The listing being looked through stays. Without the needed ones a budget
-// smaller than what one search needs would stop the search for good.
+// Needed, only when that is not enough and the search cannot go on without
+// a read: the listings of work items, the one needed last first; such a
+// listing is asked for again when its turn comes. The listing being looked
+// through stays. Without the needed ones a budget smaller than what one
+// search needs would stop the search for good. While a cached listing is
+// still to be looked through, the answer waits instead: looking through it
+// makes it unneeded, and a read ahead would push out a listing needed
+// before its own. (A worker ahead of a busy window otherwise keeps the cache
+// full of listings read ahead, and each new one pushes out another before
+// its turn, to be read again: the folders of a level read two and three
+// times over.)
 //
 // Of the listings not needed, a sixteenth of the budget goes at least: the
 // worker then reads a run of folders before it is over its budget again,
@@ -235,12 +242,26 @@ std::uint64_t ExplorerSearch::evict(std::uint32_t excess) {
   std::uint64_t sum = 0;
   std::size_t count = 0;
   while (count < unneeded && sum < wanted) sum += order[count++]->countedBytes;
+  if (sum < excess && hasListingToLookThrough()) return 0;
   while (count < order.size() && sum < excess) sum += order[count++]->countedBytes;
   if (sum < excess) return 0;
   // Erasing one listing leaves the others (and their paths) where they are.
   for (std::size_t i = 0; i < count; ++i) dropCached(order[i]->listing->folderPath());
   counters_.evictedListings += count;
   return sum;
+}
+
+// Whether the next step of the search finds its listing cached (and the
+// search goes on at all).
+bool ExplorerSearch::hasListingToLookThrough() {
+  if (examination_.active) return true;
+  if (state_ == State::idle) return false;
+  if (state_ == State::deepSearch && depthLimit_ < level_) return false;
+  if (!work_.empty()) return cached(itemKey(workPaths_, work_.back())) != nullptr;
+  if (state_ == State::deepSearch && !nextLevel_.empty() && depthLimit_ > level_) {
+    return cached(itemKey(nextLevelPaths_, nextLevel_.front())) != nullptr;
+  }
+  return false;
 }
 
 // Everything cached below a folder that did not match goes on the
