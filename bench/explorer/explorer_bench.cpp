@@ -6,7 +6,9 @@
 // on the same tree as the baseline. Medians of several runs. Last, the heap
 // peak of one deep search at the default budget against that budget.
 //
-// Usage: bench_explorer [runs] [--keep ROOT]   (runs: at least 5; default 7)
+// Usage: bench_explorer [runs] [--keep ROOT] [--heap]   (runs: at least 5;
+// default 7; --heap: only the searches at the default budget that the heap
+// peak is taken from)
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +144,9 @@ BudgetFigures measure(const std::string& root, std::uint32_t budget, std::uint32
   if (withBaseline && !haveTools) {
     std::printf("fdfind or fzf missing: no baseline (scripts/setup installs them)\n");
   }
+  // The poll times are the benchmark's own: room for them is made before
+  // the heap peak starts, so that it counts only what the searches hold.
+  figures.pollTimes.reserve(std::size_t{1} << 21);
   heap_peak::reset();
   for (const std::string& filter : filters) {
     FilterFigures f;
@@ -223,9 +228,12 @@ double medianOf(const BudgetFigures& figures, double FilterFigures::*field) {
 int main(int argc, char** argv) {
   int runs = 7;
   std::string keep;
+  bool heapOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--keep" && i + 1 < argc) {
+    if (arg == "--heap") {
+      heapOnly = true;
+    } else if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
     } else {
       runs = std::max(5, std::atoi(argv[i]));
@@ -247,17 +255,20 @@ int main(int argc, char** argv) {
 
   // Room for every listing down to depth 4: the warm search reads nothing.
   const std::uint32_t roomy = 64u * 1024 * 1024;
-  const BudgetFigures ordinary = measure(root.string(), roomy, kNoLimit, runs, true, kOrdinary);
-  print("ordinary filters, every level down to depth 3 (no result limit)", ordinary, roomy);
-  const BudgetFigures adversarial =
-      measure(root.string(), roomy, kNoLimit, runs, true, kAdversarial);
-  print("adversarial filters, no result limit", adversarial, roomy);
-  const BudgetFigures tight =
-      measure(root.string(), kDefaultBudget, kNoLimit, runs, false, kOrdinary);
-  print("ordinary filters, no result limit, the default budget", tight, kDefaultBudget);
-  const std::uint32_t small = 512 * 1024;
-  const BudgetFigures evicting = measure(root.string(), small, kNoLimit, runs, false, kOrdinary);
-  print("ordinary filters, no result limit, a budget below what depth 4 needs", evicting, small);
+  BudgetFigures ordinary, adversarial;
+  if (!heapOnly) {
+    ordinary = measure(root.string(), roomy, kNoLimit, runs, true, kOrdinary);
+    print("ordinary filters, every level down to depth 3 (no result limit)", ordinary, roomy);
+    adversarial = measure(root.string(), roomy, kNoLimit, runs, true, kAdversarial);
+    print("adversarial filters, no result limit", adversarial, roomy);
+    const BudgetFigures tight =
+        measure(root.string(), kDefaultBudget, kNoLimit, runs, false, kOrdinary);
+    print("ordinary filters, no result limit, the default budget", tight, kDefaultBudget);
+    const std::uint32_t small = 512 * 1024;
+    const BudgetFigures evicting =
+        measure(root.string(), small, kNoLimit, runs, false, kOrdinary);
+    print("ordinary filters, no result limit, a budget below what depth 4 needs", evicting, small);
+  }
   const BudgetFigures window =
       measure(root.string(), kDefaultBudget, kResultLimit, runs, false, kOrdinary);
   print("ordinary filters as the window runs them (10 results, default budget)", window,
@@ -282,26 +293,28 @@ int main(int argc, char** argv) {
         kDefaultBudget);
   fs::remove_all(wide);
 
-  const double warm = medianOf(ordinary, &FilterFigures::warm);
-  const double base = medianOf(ordinary, &FilterFigures::baseline);
   std::printf("\nsummary\n");
-  std::printf(
-      "warm complete answer, median over filters: %.2f ms; fd|fzf %.2f ms; ratio %.3f (goal <= "
-      "1.5)\n",
-      warm, base, base > 0 ? warm / base : 0);
-  std::printf("cold complete answer, median over filters: %.2f ms\n",
-              medianOf(ordinary, &FilterFigures::cold));
-  const double hard = medianOf(adversarial, &FilterFigures::warm);
-  std::printf("adversarial warm median %.2f ms = %.2f x ordinary (goal <= 2)\n", hard,
-              warm > 0 ? hard / warm : 0);
+  if (!heapOnly) {
+    const double warm = medianOf(ordinary, &FilterFigures::warm);
+    const double base = medianOf(ordinary, &FilterFigures::baseline);
+    std::printf(
+        "warm complete answer, median over filters: %.2f ms; fd|fzf %.2f ms; ratio %.3f (goal <= "
+        "1.5)\n",
+        warm, base, base > 0 ? warm / base : 0);
+    std::printf("cold complete answer, median over filters: %.2f ms\n",
+                medianOf(ordinary, &FilterFigures::cold));
+    const double hard = medianOf(adversarial, &FilterFigures::warm);
+    std::printf("adversarial warm median %.2f ms = %.2f x ordinary (goal <= 2)\n", hard,
+                warm > 0 ? hard / warm : 0);
+  }
 
   // Everything one search holds (cache, results, rings, the listings under
   // way), at the budget the settings start with.
   const std::size_t peak = std::max(window.heapPeak, broad.heapPeak);
   std::printf(
       "heap peak of a deep search at the default budget: %zu bytes = %.2f x the budget (goal <= "
-      "2)\n",
-      peak, static_cast<double>(peak) / kDefaultBudget);
+      "2); as the window runs them %zu bytes, 120 000 matches %zu bytes\n",
+      peak, static_cast<double>(peak) / kDefaultBudget, window.heapPeak, broad.heapPeak);
 
   if (keep.empty()) fs::remove_all(root);
   return 0;

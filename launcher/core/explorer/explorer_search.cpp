@@ -46,6 +46,8 @@ void ExplorerSearch::clearSearch() {
   deferredNext_ = 0;
   deferredKeys_.clear();
   deferredKeys_.shrink_to_fit();
+  nextLevelAsked_ = 0;
+  workUnasked_ = 0;
   evictable_.clear();
   evictableExpanded_ = 0;
   work_.clear();
@@ -103,12 +105,14 @@ void ExplorerSearch::setDepthLimit(std::int32_t depth) {
   if (state_ == State::deepSearch && limit > depthLimit_ && level_ >= depthLimit_) {
     // The folders one level below the old limit were asked for already,
     // unless their listings were evicted since; request() skips the rest.
-    const bool inPass = level_ == depthLimit_;
-    const std::vector<WorkItem>& items = inPass ? nextLevel_ : work_;
-    const std::u16string& arena = inPass ? nextLevelPaths_ : workPaths_;
-    for (const WorkItem& item : items) request(itemKey(arena, item), depthLimit_ + 1);
+    if (level_ == depthLimit_) {
+      nextLevelAsked_ = 0;
+    } else {
+      workUnasked_ = work_.size();
+    }
   }
   depthLimit_ = limit;
+  requestWork();
 }
 
 void ExplorerSearch::setResultLimit(std::uint32_t limit) { resultLimit_ = limit; }
@@ -133,6 +137,8 @@ ExplorerSearch::Answer ExplorerSearch::poll() {
       level_ = 0;
       workPaths_.clear();
       work_.push_back(WorkItem{0, 0, 0, MatchScore::worst()});
+      nextLevelAsked_ = 0;
+      workUnasked_ = 0;
       deep = true;
     }
   }

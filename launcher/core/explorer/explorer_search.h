@@ -152,6 +152,12 @@ class ExplorerSearch {
     // The read failed (at the start or part-way): the listing stands for an
     // empty folder in this search only, and the next search asks again.
     bool failed = false;
+    // Marked by the eviction order: the round that found a work item
+    // waiting for this listing, and how soon it is needed (0 = next). A
+    // mark on the listing instead of a table of every work item: a level of
+    // ten thousand folders would cost more than the memory it frees.
+    std::uint32_t neededRound = 0;
+    std::size_t neededRank = 0;
   };
   struct Result {
     std::u16string path;
@@ -200,6 +206,9 @@ class ExplorerSearch {
   // answers come in.
   void request(std::u16string_view key, std::uint32_t depth, bool urgent = false);
   void postDeferred();
+  // The deep search's requests, from its own work lists (see workUnasked_).
+  void requestWork();
+  bool readAhead(const WorkItem& item) const;
   const CacheItem* cached(std::u16string_view key) const;
   // The listing if cached; otherwise takes the answers that have arrived
   // and looks again, asking for it anew if nothing asked for it is on its
@@ -212,6 +221,7 @@ class ExplorerSearch {
   void dropFailedListings();
   void dropCached(std::u16string_view key);
   std::uint64_t evict(std::uint32_t excess);
+  bool hasListingToLookThrough();
   std::size_t evictionOrder(std::vector<const CacheItem*>& order);
   void extendEvictables();
   void markEvictable(const FolderListing& listing, const FolderEntry& entry);
@@ -260,6 +270,7 @@ class ExplorerSearch {
   std::unordered_map<std::u16string_view, CacheItem> cache_;
   std::uint64_t cacheBytes_ = 0;
   std::uint64_t peakCacheBytes_ = 0;
+  std::uint32_t evictionRound_ = 0;
   // Requested in this search and generation, not yet arrived.
   std::unordered_set<std::u16string> inFlight_;
   // Requests not posted yet, oldest first: keys without the root, in an
@@ -273,6 +284,13 @@ class ExplorerSearch {
   std::vector<Deferred> deferred_;
   std::size_t deferredNext_ = 0;
   std::u16string deferredKeys_;
+  // The deep search asks for the folders of the next level in the order it
+  // finds them, while there is room in flight; what waits for room are the
+  // work items themselves, not copies of their paths in the queue above.
+  // Not asked for yet: the next level's items from nextLevelAsked_ on, and
+  // the first workUnasked_ items of the work list (those taken last).
+  std::size_t nextLevelAsked_ = 0;
+  std::size_t workUnasked_ = 0;
 
   std::vector<Result> results_;
   std::size_t resultTotal_ = 0;

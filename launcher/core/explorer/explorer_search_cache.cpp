@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "launcher/core/explorer/explorer_search.h"
@@ -81,6 +80,31 @@ void ExplorerSearch::postDeferred() {
     deferred_.clear();
     deferredNext_ = 0;
     deferredKeys_.clear();
+  }
+  requestWork();
+}
+
+// The deep search reads ahead one level below the depth limit, so that a
+// higher limit finds those listings cached.
+bool ExplorerSearch::readAhead(const WorkItem& item) const {
+  return std::uint64_t{item.depth} <= std::uint64_t{depthLimit_} + 1;
+}
+
+// The work list's items not asked for yet are needed before the next
+// level's: the level after theirs.
+void ExplorerSearch::requestWork() {
+  if (state_ != State::deepSearch) return;
+  while (inFlight_.size() < maxRequestsInFlight) {
+    workUnasked_ = std::min(workUnasked_, work_.size());
+    if (workUnasked_ > 0 && readAhead(work_[workUnasked_ - 1])) {
+      const WorkItem& item = work_[--workUnasked_];
+      request(itemKey(workPaths_, item), item.depth);
+    } else if (nextLevelAsked_ < nextLevel_.size() && readAhead(nextLevel_[nextLevelAsked_])) {
+      const WorkItem& item = nextLevel_[nextLevelAsked_++];
+      request(itemKey(nextLevelPaths_, item), item.depth);
+    } else {
+      return;
+    }
   }
 }
 
@@ -194,10 +218,17 @@ void ExplorerSearch::markEvictable(const FolderListing& listing, const FolderEnt
 // that no work item waits for (listings below the depth limit are only read
 // ahead), the ones whose memory really goes first (results and candidates
 // keep theirs alive), each group deepest first.
-// Needed, only when that is not enough: the listings of work items, the one
-// needed last first; such a listing is asked for again when its turn comes.
-// The listing being looked through stays. Without the needed ones a budget
-// smaller than what one search needs would stop the search for good.
+// Needed, only when that is not enough and the search cannot go on without
+// a read: the listings of work items, the one needed last first; such a
+// listing is asked for again when its turn comes. The listing being looked
+// through stays. Without the needed ones a budget smaller than what one
+// search needs would stop the search for good. While a cached listing is
+// still to be looked through, the answer waits instead: looking through it
+// makes it unneeded, and a read ahead would push out a listing needed
+// before its own. (A worker ahead of a busy window otherwise keeps the cache
+// full of listings read ahead, and each new one pushes out another before
+// its turn, to be read again: the folders of a level read two and three
+// times over.)
 //
 // Of the listings not needed, a sixteenth of the budget goes at least: the
 // worker then reads a run of folders before it is over its budget again,
@@ -211,14 +242,26 @@ std::uint64_t ExplorerSearch::evict(std::uint32_t excess) {
   std::uint64_t sum = 0;
   std::size_t count = 0;
   while (count < unneeded && sum < wanted) sum += order[count++]->countedBytes;
+  if (sum < excess && hasListingToLookThrough()) return 0;
   while (count < order.size() && sum < excess) sum += order[count++]->countedBytes;
   if (sum < excess) return 0;
-  std::vector<std::u16string> keys;
-  keys.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) keys.emplace_back(order[i]->listing->folderPath());
-  for (const std::u16string& key : keys) dropCached(key);
+  // Erasing one listing leaves the others (and their paths) where they are.
+  for (std::size_t i = 0; i < count; ++i) dropCached(order[i]->listing->folderPath());
   counters_.evictedListings += count;
   return sum;
+}
+
+// Whether the next step of the search finds its listing cached (and the
+// search goes on at all).
+bool ExplorerSearch::hasListingToLookThrough() {
+  if (examination_.active) return true;
+  if (state_ == State::idle) return false;
+  if (state_ == State::deepSearch && depthLimit_ < level_) return false;
+  if (!work_.empty()) return cached(itemKey(workPaths_, work_.back())) != nullptr;
+  if (state_ == State::deepSearch && !nextLevel_.empty() && depthLimit_ > level_) {
+    return cached(itemKey(nextLevelPaths_, nextLevel_.front())) != nullptr;
+  }
+  return false;
 }
 
 // Everything cached below a folder that did not match goes on the
@@ -249,28 +292,23 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
   // When each listing still to be looked through is needed: the work list
   // is taken from its end, then the next level in the order it was found.
   // Listings below the depth limit are read ahead only, for a higher limit.
-  // Keyed by the folders' paths below the root, views into the work
-  // lists' own arenas: no copy per work item.
-  std::unordered_map<std::u16string_view, std::size_t> neededAt;
-  const auto lookedThrough = [this](const WorkItem& item) {
-    return state_ == State::pathSearch || item.depth <= depthLimit_;
-  };
-  const auto relativeOf = [](const std::u16string& arena, const WorkItem& item) {
-    return std::u16string_view(arena).substr(item.pathStart, item.pathLength);
-  };
-  for (std::size_t i = 0; i < work_.size(); ++i) {
-    if (lookedThrough(work_[i])) {
-      neededAt.emplace(relativeOf(workPaths_, work_[i]), work_.size() - 1 - i);
-    }
+  // The first work item of a folder sets its rank.
+  if (++evictionRound_ == 0) {
+    for (auto& entry : cache_) entry.second.neededRound = 0;
+    evictionRound_ = 1;
   }
+  const auto mark = [this](const std::u16string& arena, const WorkItem& item, std::size_t rank) {
+    if (state_ != State::pathSearch && item.depth > depthLimit_) return;
+    const auto found = cache_.find(itemKey(arena, item));
+    if (found == cache_.end() || found->second.neededRound == evictionRound_) return;
+    found->second.neededRound = evictionRound_;
+    found->second.neededRank = rank;
+  };
+  for (std::size_t i = 0; i < work_.size(); ++i) mark(workPaths_, work_[i], work_.size() - 1 - i);
   for (std::size_t i = 0; i < nextLevel_.size(); ++i) {
-    if (lookedThrough(nextLevel_[i])) {
-      neededAt.emplace(relativeOf(nextLevelPaths_, nextLevel_[i]), work_.size() + i);
-    }
+    mark(nextLevelPaths_, nextLevel_[i], work_.size() + i);
   }
-  const auto needed = [&](const CacheItem& item) {
-    return neededAt.count(relativePath(item.listing->folderPath())) != 0;
-  };
+  const auto needed = [this](const CacheItem& item) { return item.neededRound == evictionRound_; };
 
   std::unordered_set<const CacheItem*> taken;
   if (state_ == State::pathSearch) {
@@ -286,31 +324,25 @@ std::size_t ExplorerSearch::evictionOrder(std::vector<const CacheItem*>& order) 
     }
   }
 
-  struct Ranked {
-    const CacheItem* item;
-    bool needed;
-    bool heldElsewhere;
-    std::size_t rank;
-  };
-  std::vector<Ranked> rest;
+  const std::size_t first = order.size();
+  std::size_t unneeded = first;
   for (const auto& entry : cache_) {
     const CacheItem& item = entry.second;
-    if (taken.count(&item) != 0 || item.listing == examination_.listing) continue;
-    const auto at = neededAt.find(relativePath(entry.first));
-    rest.push_back(Ranked{&item, at != neededAt.end(), item.listing.use_count() > 1,
-                          at == neededAt.end() ? 0 : at->second});
+    if (item.listing == examination_.listing || (!taken.empty() && taken.count(&item) != 0)) {
+      continue;
+    }
+    order.push_back(&item);
+    if (!needed(item)) ++unneeded;
   }
-  std::sort(rest.begin(), rest.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.needed != b.needed) return !a.needed;
-    if (a.needed) return a.rank > b.rank;
-    if (a.heldElsewhere != b.heldElsewhere) return !a.heldElsewhere;
-    if (a.item->depth != b.item->depth) return a.item->depth > b.item->depth;
-    return a.item->listing->folderPath() < b.item->listing->folderPath();
-  });
-  std::size_t unneeded = order.size();
-  for (const Ranked& ranked : rest) {
-    order.push_back(ranked.item);
-    if (!ranked.needed) ++unneeded;
-  }
+  std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+            [&](const CacheItem* a, const CacheItem* b) {
+              const bool aNeeded = needed(*a);
+              if (aNeeded != needed(*b)) return !aNeeded;
+              if (aNeeded) return a->neededRank > b->neededRank;
+              const bool aHeld = a->listing.use_count() > 1;
+              if (aHeld != (b->listing.use_count() > 1)) return !aHeld;
+              if (a->depth != b->depth) return a->depth > b->depth;
+              return a->listing->folderPath() < b->listing->folderPath();
+            });
   return unneeded;
 }

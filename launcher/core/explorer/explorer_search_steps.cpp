@@ -228,6 +228,9 @@ ExplorerSearch::Answer ExplorerSearch::deepStep() {
 
     // End of the pass: the next level in the order its folders were found.
     ++level_;
+    // Reversed, the items not asked for yet come first in the work list.
+    workUnasked_ = nextLevel_.size() - nextLevelAsked_;
+    nextLevelAsked_ = 0;
     std::reverse(nextLevel_.begin(), nextLevel_.end());
     moveCandidatesToResults();
     work_.swap(nextLevel_);
@@ -296,7 +299,7 @@ ExplorerSearch::Progress ExplorerSearch::examineDeep() {
       if (own.offStartRuns != 0) {
         nextLevel_.push_back(addWorkItem(nextLevelPaths_, relativePath(listing.folderPath()),
                                          listing.name(entry), e.depth + 1, own));
-        if (e.depth <= depthLimit_) request(entryKey(listing, entry), e.depth + 1);
+        requestWork();
       }
       ++e.next;
       if (outOfTime()) return Progress::outOfTime;

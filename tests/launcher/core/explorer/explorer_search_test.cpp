@@ -441,6 +441,34 @@ TEST_F(ExplorerSearchFake, ManyMatchesKeepOnlyTheRowsToShow) {
   EXPECT_EQ(search_.resultTotal(), 0u);
 }
 
+// A level of more folders than may be asked for at once: the rest wait
+// for room as the work items they are, level after level, and a higher
+// depth limit asks on from there. Every folder is read once, whatever
+// waited.
+TEST_F(ExplorerSearchFake, AWideLevelIsReadOnceWhateverWaitsForRoom) {
+  constexpr int folders = 700;
+  Texts names;
+  for (int i = 0; i < folders; ++i) {
+    const std::u16string name = u"f " + decimal(i);
+    names.push_back(name + u"/");
+    source_->addFolder(u"/w/" + name, {u"sub/", u"x.txt"});
+    source_->addFolder(u"/w/" + name + u"/sub", {i == 123 ? u"needle.txt" : u"leaf.txt"});
+  }
+  source_->addFolder(u"/w", names);
+  search_.setDepthLimit(0);
+  search_.setRoot(u"/w");
+  search_.setFilter(u"123needle");
+  EXPECT_STREQ(nameOf(settle(search_)), "depth limit reached");
+  search_.setDepthLimit(1);
+  EXPECT_STREQ(nameOf(settle(search_)), "depth limit reached");
+  EXPECT_EQ(shown(search_), Texts{});
+  search_.setDepthLimit(3);
+  EXPECT_STREQ(nameOf(settle(search_)), "complete");
+  EXPECT_EQ(shown(search_), (Texts{u"f 123/sub/needle.txt"}));
+  EXPECT_EQ(source_->totalReads(), 1 + 2 * folders) << "each folder once";
+  EXPECT_EQ(search_.counters().requestsPosted, std::uint64_t{1 + 2 * folders});
+}
+
 // The search stops within its bound even while a read hangs.
 TEST_F(ExplorerSearchFake, StoppingWithAHangingReadIsBounded) {
   search_.setRoot(u"/r");
@@ -495,6 +523,51 @@ TEST(ExplorerSearchStress, ManyFoldersAndSmallBudgetsAlwaysComplete) {
           << search.counters().overBudgetAnswers << " over-budget answers taken";
       EXPECT_EQ(shown(search), (Texts{u"Folder number 1234/inner/target.txt"}))
           << c.folders << " folders, budget " << c.budget << ", run " << run;
+    }
+  }
+}
+
+// A window that looks through fewer listings per turn than the worker
+// reads (a busy window; here a poll slice of nothing, so that each poll
+// looks at a few entries only): the worker fills the budget with listings
+// read ahead. Memory for the next one must come from the listings already
+// looked through, not from those read ahead and not looked at yet: each of
+// those pushed out is read once more, and once the cache is full of them
+// every new read pushes out another, the level read two and three times.
+TEST(ExplorerSearchStress, ABusyWindowReadsEachFolderOnce) {
+  constexpr int folders = 3000;
+  auto source = std::make_shared<FakeFolderSource>();
+  Texts names;
+  for (int i = 0; i < folders; ++i) {
+    const std::u16string name = u"Folder number " + decimal(i);
+    names.push_back(name + u"/");
+    source->addFolder(u"/stress/root/" + name, {u"inner/", u"notes.txt", u"data.bin"});
+    source->addFolder(u"/stress/root/" + name + u"/inner",
+                      {i == 1234 ? u"target.txt" : u"leaf.txt"});
+  }
+  source->addFolder(u"/stress/root", names);
+  // How far the worker gets ahead depends on the timing: a few runs each.
+  for (const std::uint32_t budget : {64u << 10, 160u << 10, 224u << 10, 512u << 10}) {
+    for (int run = 0; run < 4; ++run) {
+      const int before = source->totalReads();
+      ExplorerSearch search(source);
+      search.setResultLimit(10);
+      search.setDepthLimit(3);
+      search.setMemoryBudget(budget);
+      search.setPollSlice(std::chrono::microseconds(0));
+      search.setRoot(u"/stress/root");
+      search.setFilter(u"1234intarg");
+      ASSERT_STREQ(nameOf(settle(search)), "complete")
+          << "budget " << budget << ", run " << run;
+      EXPECT_EQ(shown(search), (Texts{u"Folder number 1234/inner/target.txt"}))
+          << "budget " << budget << ", run " << run;
+      const int reads = source->totalReads() - before;
+      // A listing pushed out while the window waits for a read may come
+      // back now and then; the whole level read again may not.
+      EXPECT_LE(reads, (1 + 2 * folders) * 11 / 10)
+          << "budget " << budget << ", run " << run << ": " << reads << " reads of "
+          << 1 + 2 * folders << " folders, " << search.counters().overBudgetAnswers
+          << " over-budget answers";
     }
   }
 }
