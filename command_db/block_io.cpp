@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A stream of unknown size (a pipe) is read in pieces, so that a false count
 // ends in the end-of-stream error, not in one huge allocation. The first
 // piece is small and each next one twice the last, up to the cap: a false
@@ -23,7 +22,8 @@ constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 std::uint32_t fromLittle32(std::uint32_t raw) {
   unsigned char b[4];
   std::memcpy(b, &raw, 4);
-  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+         std::uint32_t{b[3]} << 24;
 }
 char16_t fromLittle16(char16_t raw) {
   unsigned char b[2];
@@ -65,7 +65,8 @@ std::vector<T> readBlock(tansy::InputStream& in, std::uint32_t count) {
     std::size_t chunkItems = kFirstChunkBytes / sizeof(T);
     std::uint64_t done = 0;
     while (done < count) {
-      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(chunkItems, count - done));
+      const std::size_t piece =
+          static_cast<std::size_t>(std::min<std::uint64_t>(chunkItems, count - done));
       items.resize(static_cast<std::size_t>(done) + piece);
       in.readExact(items.data() + done, piece * sizeof(T));
       done += piece;

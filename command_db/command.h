@@ -16,7 +16,8 @@ struct Command {
   std::u16string comment;
 
   bool operator==(const Command& other) const {
-    return keyword == other.keyword && path == other.path && args == other.args && comment == other.comment;
+    return keyword == other.keyword && path == other.path && args == other.args &&
+           comment == other.comment;
   }
 };
 

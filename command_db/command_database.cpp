@@ -97,8 +97,7 @@ const SignatureTable& CommandDatabase::keywordSignatures(PartThreads& threads) c
     const std::uint32_t count = commandCount();
     threads.run(count, PartThreads::partsFor(count, signatureThreadUse(threads.use())),
                 [&](std::size_t, std::uint32_t, std::uint32_t) {
-                  while (index.buildPiece()) {
-                  }
+                  while (index.buildPiece()) {}
                 });
     index.finish();
   }
@@ -183,7 +182,8 @@ const std::vector<PendingUsage>& CommandDatabase::pendingUsages(std::u16string_v
   return it == pending_.end() ? none : it->second;
 }
 
-std::pair<std::uint32_t, std::uint32_t> CommandDatabase::savedHistoryRange(std::u16string_view text) const {
+std::pair<std::uint32_t, std::uint32_t> CommandDatabase::savedHistoryRange(
+    std::u16string_view text) const {
   const auto& table = tables_.history;
   const auto& pool = tables_.historyPool;
   const auto first = std::partition_point(table.begin(), table.end(), [&](const HistoryRecord& h) {
@@ -192,5 +192,6 @@ std::pair<std::uint32_t, std::uint32_t> CommandDatabase::savedHistoryRange(std::
   const auto last = std::partition_point(first, table.end(), [&](const HistoryRecord& h) {
     return comparePooled(pool.pointer(h.text), text) <= 0;
   });
-  return {static_cast<std::uint32_t>(first - table.begin()), static_cast<std::uint32_t>(last - table.begin())};
+  return {static_cast<std::uint32_t>(first - table.begin()),
+          static_cast<std::uint32_t>(last - table.begin())};
 }

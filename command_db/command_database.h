@@ -55,12 +55,20 @@ class CommandDatabase {
   const CommandRecord& record(std::uint32_t index) const { return tables_.commands[index]; }
   // The strings of command `index`; data() is NUL-terminated. Valid until
   // the next add, load, clear or merge.
-  std::u16string_view keyword(std::uint32_t index) const { return commandString(record(index).keyword); }
-  std::u16string_view lowerKeyword(std::uint32_t index) const { return commandString(record(index).lowerKeyword); }
+  std::u16string_view keyword(std::uint32_t index) const {
+    return commandString(record(index).keyword);
+  }
+  std::u16string_view lowerKeyword(std::uint32_t index) const {
+    return commandString(record(index).lowerKeyword);
+  }
   std::u16string_view path(std::uint32_t index) const { return commandString(record(index).path); }
   std::u16string_view args(std::uint32_t index) const { return commandString(record(index).args); }
-  std::u16string_view comment(std::uint32_t index) const { return commandString(record(index).comment); }
-  std::u16string_view commandString(std::uint32_t offset) const { return tables_.commandPool.at(offset); }
+  std::u16string_view comment(std::uint32_t index) const {
+    return commandString(record(index).comment);
+  }
+  std::u16string_view commandString(std::uint32_t offset) const {
+    return tables_.commandPool.at(offset);
+  }
   // The search's index (command_db/search_index.h), as far as it is built:
   // nothing of it until keywordSignatures() or buildSearchIndex() starts it.
   // The owner's thread only.

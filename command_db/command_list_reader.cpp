@@ -9,7 +9,9 @@
 
 namespace {
 
-[[noreturn]] void fail(const char16_t* detail = u"") { throw tansy::Exception(tansy::ErrorKind::BadFormat, detail); }
+[[noreturn]] void fail(const char16_t* detail = u"") {
+  throw tansy::Exception(tansy::ErrorKind::BadFormat, detail);
+}
 
 void checkPool(const StringPool& pool) {
   if (!pool.endsWithNul()) fail();
@@ -52,17 +54,17 @@ class CopyBudget {
 // The copies the commands will take, checked before any is made: the
 // counting stops at the limit, so a hostile table costs no more time than
 // the copies it may make.
-void spendOnCommands(CopyBudget& budget, const std::vector<CommandRecord>& records, const StringPool& pool,
-                     std::uint64_t bytesRead) {
+void spendOnCommands(CopyBudget& budget, const std::vector<CommandRecord>& records,
+                     const StringPool& pool, std::uint64_t bytesRead) {
   for (const auto& r : records) {
-    budget.spend(std::uint64_t{pool.at(r.keyword).size()} + pool.at(r.path).size() + pool.at(r.args).size() +
-                     pool.at(r.comment).size(),
+    budget.spend(std::uint64_t{pool.at(r.keyword).size()} + pool.at(r.path).size() +
+                     pool.at(r.args).size() + pool.at(r.comment).size(),
                  bytesRead);
   }
 }
 
-void spendOnHistory(CopyBudget& budget, const std::vector<HistoryRecord>& history, const StringPool& pool,
-                    std::uint64_t bytesRead) {
+void spendOnHistory(CopyBudget& budget, const std::vector<HistoryRecord>& history,
+                    const StringPool& pool, std::uint64_t bytesRead) {
   for (const auto& h : history) budget.spend(pool.at(h.text).size(), bytesRead);
 }
 
@@ -110,9 +112,9 @@ FilterDatabase readCommandList(tansy::InputStream& in, ListReadMode mode) {
     }
     list.commands.reserve(records.size());
     for (const auto& r : records) {
-      list.commands.push_back(Command{std::u16string(commandPool.at(r.keyword)),
-                                      std::u16string(commandPool.at(r.path)), std::u16string(commandPool.at(r.args)),
-                                      std::u16string(commandPool.at(r.comment))});
+      list.commands.push_back(Command{
+          std::u16string(commandPool.at(r.keyword)), std::u16string(commandPool.at(r.path)),
+          std::u16string(commandPool.at(r.args)), std::u16string(commandPool.at(r.comment))});
     }
   }
 
@@ -133,7 +135,8 @@ FilterDatabase readCommandList(tansy::InputStream& in, ListReadMode mode) {
   list.history.reserve(history.size());
   for (const auto& h : history) {
     const std::u16string_view text = historyPool.at(h.text);
-    if (!list.history.empty() && list.history.back().command == h.command && list.history.back().text == text) {
+    if (!list.history.empty() && list.history.back().command == h.command &&
+        list.history.back().text == text) {
       if (mode == ListReadMode::Filter) fail();
       if (mode == ListReadMode::Tolerant) continue;
     }

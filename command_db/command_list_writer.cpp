@@ -156,7 +156,8 @@ class CommandStrings final : public PoolSource {
     const std::size_t i = id / kFields;
     const Command& c = commands_[i];
     switch (id % kFields) {
-      case 0: return field(c.keyword, i, 0);
+      case 0:
+        return field(c.keyword, i, 0);
       case 1: {
         const std::size_t start = loweredStart_[i];
         const std::size_t length = loweredStart_[i + 1] - start;
@@ -164,9 +165,12 @@ class CommandStrings final : public PoolSource {
         if (length == 0) return field(c.keyword, i, 0);
         return std::u16string_view(lowered_.data() + start, length);
       }
-      case 2: return field(c.path, i, 1);
-      case 3: return field(c.args, i, 2);
-      default: return field(c.comment, i, 3);
+      case 2:
+        return field(c.path, i, 1);
+      case 3:
+        return field(c.args, i, 2);
+      default:
+        return field(c.comment, i, 3);
     }
   }
 
@@ -190,7 +194,9 @@ class CommandStrings final : public PoolSource {
 // moved from since: its elements, which the pool points into, went along).
 struct CommandPart::Layout {
   explicit Layout(const std::vector<Command>& commands)
-      : of(commands.data()), strings(commands), pool(strings),
+      : of(commands.data()),
+        strings(commands),
+        pool(strings),
         table(commandTable(pool.offsets(), commands.size(), newIndex)) {}
 
   const Command* of;

@@ -38,7 +38,8 @@ class CommandPart {
   struct Layout;
 
  private:
-  friend void writeCommandList(const FilterDatabase& list, CommandPart part, tansy::OutputStream& out);
+  friend void writeCommandList(const FilterDatabase& list, CommandPart part,
+                               tansy::OutputStream& out);
   std::unique_ptr<Layout> layout_;
 };
 

@@ -19,7 +19,8 @@ int compareCommands(const Command& a, const Command& b) {
 namespace {
 
 using CommandField = std::u16string Command::*;
-constexpr CommandField kTieFields[] = {&Command::keyword, &Command::path, &Command::args, &Command::comment};
+constexpr CommandField kTieFields[] = {&Command::keyword, &Command::path, &Command::args,
+                                       &Command::comment};
 constexpr std::size_t kTieFieldCount = sizeof kTieFields / sizeof kTieFields[0];
 // Below this many commands a group of one lower-cased keyword is sorted by
 // comparisons; from it on field by field with the string sort.
@@ -50,7 +51,8 @@ void sortTies(const std::vector<Command>& commands, std::uint32_t* first, std::u
     return;
   }
   if (n < kFieldSortFrom) {
-    std::sort(first, last, [&commands](std::uint32_t a, std::uint32_t b) { return tieLess(commands, a, b); });
+    std::sort(first, last,
+              [&commands](std::uint32_t a, std::uint32_t b) { return tieLess(commands, a, b); });
     return;
   }
   std::vector<StringRef> keys(n);
@@ -136,4 +138,3 @@ void sortCommands(std::vector<Command>& commands) {
   if (std::is_sorted(commands.begin(), commands.end(), commandLess)) return;
   permute(commands, commandOrder(commands));
 }
-

@@ -28,7 +28,8 @@ std::uint64_t wordStartMask(std::u16string_view keyword) {
 // The leftmost matching places every character of the text at its earliest
 // position after the previous one. Its keys are final unless it begins a run
 // at every word start; only then can another matching rank better.
-bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view text, FuzzyKeys& keys) {
+bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view text,
+                            FuzzyKeys& keys) {
   const std::size_t n = text.size();
   const std::size_t m = keyword.size();
   if (n == 0 || m < n) return false;
@@ -59,7 +60,8 @@ bool FuzzyMatcher::evaluate(std::u16string_view keyword, std::u16string_view tex
     wordStart_[p] = start;
     if (start) {
       while (run < n && positions_[run] < p) {
-        do ++run; while (run < n && positions_[run] == positions_[run - 1] + 1);
+        do ++run;
+        while (run < n && positions_[run] == positions_[run - 1] + 1);
       }
       if (run >= n || positions_[run] != p) ++missed;
     }

@@ -14,7 +14,8 @@ struct FuzzyKeys {
   std::uint32_t firstPosition = 0;     // smaller is better
 
   bool operator==(const FuzzyKeys& o) const {
-    return missedWordStarts == o.missedWordStarts && runValue == o.runValue && firstPosition == o.firstPosition;
+    return missedWordStarts == o.missedWordStarts && runValue == o.runValue &&
+           firstPosition == o.firstPosition;
   }
 };
 

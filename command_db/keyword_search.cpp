@@ -24,7 +24,8 @@ const SearchIndex& KeywordSearch::indexFor(const CommandDatabase& db) {
   return index;
 }
 
-const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db, std::u16string_view text,
+const std::vector<std::uint32_t>& KeywordSearch::search(const CommandDatabase& db,
+                                                        std::u16string_view text,
                                                         std::uint32_t limit) {
   result_.clear();
   included_.clear();
@@ -55,7 +56,8 @@ bool KeywordSearch::included(std::uint32_t command) const {
 }
 
 // One pending usage per command and text, so nothing repeats here.
-void KeywordSearch::addUnsavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+void KeywordSearch::addUnsavedUsages(const CommandDatabase& db, std::u16string_view text,
+                                     std::uint32_t limit) {
   for (const PendingUsage& usage : db.pendingUsages(text)) {
     if (result_.size() >= limit) return;
     result_.push_back(usage.command);
@@ -65,7 +67,8 @@ void KeywordSearch::addUnsavedUsages(const CommandDatabase& db, std::u16string_v
 // The newest usage of each command not listed yet, at most the room left,
 // newest first. A damaged file may hold one text and command in several
 // records; only the newest of them counts, so the command appears once.
-void KeywordSearch::addSavedUsages(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+void KeywordSearch::addSavedUsages(const CommandDatabase& db, std::u16string_view text,
+                                   std::uint32_t limit) {
   const auto range = db.savedHistoryRange(text);
   usages_.clear();
   for (std::uint32_t i = range.first; i < range.second; ++i) {
@@ -76,7 +79,9 @@ void KeywordSearch::addSavedUsages(const CommandDatabase& db, std::u16string_vie
     return a.command != b.command ? a.command < b.command : a.time > b.time;
   });
   usages_.erase(std::unique(usages_.begin(), usages_.end(),
-                            [](const HistoryRecord& a, const HistoryRecord& b) { return a.command == b.command; }),
+                            [](const HistoryRecord& a, const HistoryRecord& b) {
+                              return a.command == b.command;
+                            }),
                 usages_.end());
   std::stable_sort(usages_.begin(), usages_.end(),
                    [](const HistoryRecord& a, const HistoryRecord& b) { return a.time > b.time; });
@@ -86,7 +91,8 @@ void KeywordSearch::addSavedUsages(const CommandDatabase& db, std::u16string_vie
 }
 
 // The text as typed: one with a capital letter finds nothing here.
-void KeywordSearch::addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+void KeywordSearch::addKeywordPrefixes(const CommandDatabase& db, std::u16string_view text,
+                                       std::uint32_t limit) {
   const std::uint32_t count = db.commandCount();
   const std::uint32_t first = db.lowerBoundKeyword(text);
   std::uint32_t end = first;
@@ -126,7 +132,7 @@ struct KeywordSearch::FuzzyScan {
   const CommandDatabase& db;
   const SignatureTable& signatures;
   const std::vector<std::uint32_t>& included;  // sorted
-  std::u16string_view lowered;  // of a string, so that a NUL follows it
+  std::u16string_view lowered;                 // of a string, so that a NUL follows it
   KeywordSignature wanted;
   std::size_t room;
   // Not complete when the stage began: which pieces are ready is asked for
@@ -184,8 +190,8 @@ struct KeywordSearch::FuzzyScan {
       const std::uint32_t piece = from / SearchIndex::kPieceCommands;
       const std::uint32_t to = std::min(end, (piece + 1) * SearchIndex::kPieceCommands);
       const bool stop = partial->pieceReady(piece) ? scanSigned(part, from, to, untilSettled)
-                        : hits != nullptr  ? scanHits(part, from, to, untilSettled)
-                                           : scanUnsigned(part, from, to, untilSettled);
+                        : hits != nullptr          ? scanHits(part, from, to, untilSettled)
+                                                   : scanUnsigned(part, from, to, untilSettled);
       if (stop) return;
       from = to;
     }
@@ -269,7 +275,8 @@ struct KeywordSearch::FuzzyScan {
       if (high >= 0x3000) part.mayFold.push_back(i);
       if (foldedLength > 0 && foldedJ == foldedLength) part.foldedHits.push_back(i);
       if (j < n) continue;
-      if (evaluateRead(part, i, std::u16string_view(units, static_cast<std::size_t>(p - units)), skip) &&
+      if (evaluateRead(part, i, std::u16string_view(units, static_cast<std::size_t>(p - units)),
+                       skip) &&
           untilSettled && settled(part)) {
         return true;
       }
@@ -332,7 +339,8 @@ struct KeywordSearch::FuzzyScan {
 // its own best; as candidates are ordered by their keys and then by their
 // command index, the best of all parts together are the same as one thread
 // would keep.
-void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_view text,
+                                    std::uint32_t limit) {
   const std::u16string lowered = tansy::toLowerCopy(text);
   const std::u16string folded = foldKana(lowered);
   const SearchIndex& index = indexFor(db);
@@ -375,7 +383,8 @@ void KeywordSearch::addFuzzyMatches(const CommandDatabase& db, std::u16string_vi
 
 // The parts cover consecutive ranges in order, around the seed's.
 void KeywordSearch::gatherUnbuilt(std::size_t parts) {
-  const auto gather = [&](std::vector<std::uint32_t>& into, std::vector<std::uint32_t> ScanPart::*list,
+  const auto gather = [&](std::vector<std::uint32_t>& into,
+                          std::vector<std::uint32_t> ScanPart::*list,
                           const std::vector<std::uint32_t>& seed) {
     into.clear();
     for (std::size_t p = 0; p < parts; ++p) {
@@ -418,11 +427,10 @@ std::size_t KeywordSearch::finishScan(const FuzzyScan& scan, std::uint32_t seedB
   std::sort(merged_.begin(), merged_.end(), FuzzyScan::before);
   // What was in part 0 before the split is in every part: the same command
   // comes several times.
-  merged_.erase(std::unique(merged_.begin(), merged_.end(),
-                            [](const Candidate& a, const Candidate& b) {
-                              return a.command == b.command;
-                            }),
-                merged_.end());
+  merged_.erase(
+      std::unique(merged_.begin(), merged_.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.command == b.command; }),
+      merged_.end());
   if (merged_.size() > scan.room) merged_.resize(scan.room);
   return parts;
 }
@@ -468,7 +476,8 @@ void KeywordSearch::addFoldedMatches(const CommandDatabase& db, std::u16string_v
     const FoldedKeywords& changed = index.folded();
     if (!textFolds && changed.empty()) return;
     foldedCommands = &changed.commands();
-    for (std::size_t k = 0; k < changed.size(); ++k) consider(changed.commands()[k], changed.keyword(k));
+    for (std::size_t k = 0; k < changed.size(); ++k)
+      consider(changed.commands()[k], changed.keyword(k));
   } else {
     // The pieces stay until the next search.
     foldedCommands_.clear();
@@ -521,7 +530,8 @@ void KeywordSearch::addFoldedMatches(const CommandDatabase& db, std::u16string_v
   for (const Candidate& c : merged_) result_.push_back(c.command);
 }
 
-std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit) {
+std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text,
+                                          std::uint32_t limit) {
   KeywordSearch search;
   return search.search(db, text, limit);
 }

@@ -102,6 +102,7 @@ class KeywordSearch {
 };
 
 // One search with fresh buffers.
-std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text, std::uint32_t limit);
+std::vector<std::uint32_t> searchCommands(const CommandDatabase& db, std::u16string_view text,
+                                          std::uint32_t limit);
 
 #endif

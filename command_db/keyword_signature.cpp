@@ -81,8 +81,7 @@ KeywordSignature pooledKeywordGroups(const char16_t* lowerKeyword) {
 // Only the first kWordStartMaskLength units count, and a shorter keyword's
 // length is in its groups word.
 std::uint64_t SignatureTable::workOutWordStarts(std::size_t i, const char16_t* lowerKeyword) const {
-  const std::size_t length =
-      std::min<std::size_t>(groups_[i] >> 56, kWordStartMaskLength);
+  const std::size_t length = std::min<std::size_t>(groups_[i] >> 56, kWordStartMaskLength);
   return wordStarts_[i] = wordStartMask(std::u16string_view(lowerKeyword, length));
 }
 

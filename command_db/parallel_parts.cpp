@@ -130,8 +130,7 @@ void PartThreads::startThreads(unsigned wanted) {
       startHelpers(wanted - 1);
       serve();
     });
-  } catch (const std::system_error&) {
-  }
+  } catch (const std::system_error&) {}
 }
 
 bool PartThreads::background(std::function<bool()> step) {

@@ -98,8 +98,7 @@ void SearchIndex::gatherFolded() {
 void SearchIndex::finish() {
   start();
   for (;;) {
-    while (buildPiece()) {
-    }
+    while (buildPiece()) {}
     std::unique_lock<std::mutex> lock(mutex_);
     settled_.wait(lock, [&] { return complete() || building_ == 0; });
     if (complete() || cancelled_) return;

@@ -116,8 +116,12 @@ PoolLayout::PoolLayout(const PoolSource& strings, bool ranks) {
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::u16string_view s = strings.at(i);
     switch (kindOf(s, previous, i)) {
-      case kEmpty: anyEmpty = true; break;  // at offset 0
-      case kAgain: again.push_back(i); break;
+      case kEmpty:
+        anyEmpty = true;
+        break;  // at offset 0
+      case kAgain:
+        again.push_back(i);
+        break;
       case kSorted:
         distinct_.push_back(StringRef{s.data(), boost::numeric_cast<std::uint32_t>(s.size()), i});
         break;

@@ -85,7 +85,9 @@ class StringPool {
 
   // The string starting at offset. Needs offset < size() and a pool that
   // ends in NUL; the view's data() is NUL-terminated.
-  std::u16string_view at(std::uint32_t offset) const { return std::u16string_view(units_.data() + offset); }
+  std::u16string_view at(std::uint32_t offset) const {
+    return std::u16string_view(units_.data() + offset);
+  }
   const char16_t* pointer(std::uint32_t offset) const { return units_.data() + offset; }
 
   // Empty, or its last code unit is NUL.

@@ -47,8 +47,13 @@ class StringSorter {
                std::vector<unsigned char>& repeated, std::vector<Task>* deferred = nullptr,
                std::size_t deferBelow = 0, std::size_t keyThreads = 1,
                std::size_t sharedKeysFrom = 0)
-      : strings_(strings), keys_(keys), repeated_(repeated), deferred_(deferred),
-        deferBelow_(deferBelow), keyThreads_(keyThreads), sharedKeysFrom_(sharedKeysFrom) {}
+      : strings_(strings),
+        keys_(keys),
+        repeated_(repeated),
+        deferred_(deferred),
+        deferBelow_(deferBelow),
+        keyThreads_(keyThreads),
+        sharedKeysFrom_(sharedKeysFrom) {}
 
   static Task whole(std::size_t size) { return {0, size, 0, budgetFor(size), false}; }
 

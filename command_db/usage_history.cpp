@@ -8,7 +8,8 @@ void CommandDatabase::recordUsage(std::u16string_view text, std::uint32_t comman
   // A usage naming no command would make the saved file unreadable.
   if (command >= commandCount()) throw std::out_of_range("CommandDatabase::recordUsage");
   auto it = pending_.find(text);
-  if (it == pending_.end()) it = pending_.emplace(std::u16string(text), std::vector<PendingUsage>()).first;
+  if (it == pending_.end())
+    it = pending_.emplace(std::u16string(text), std::vector<PendingUsage>()).first;
   auto& usages = it->second;
   usages.erase(std::remove_if(usages.begin(), usages.end(),
                               [&](const PendingUsage& u) { return u.command == command; }),
@@ -61,9 +62,9 @@ void CommandDatabase::mergePendingHistory() {
     const bool both = p != pending_.end() && std::u16string_view(p->first) == text;
     if (both) emitPending(*p);
     for (; s < end; ++s) {
-      const bool shadowed = both && std::any_of(p->second.begin(), p->second.end(), [&](const PendingUsage& u) {
-                              return u.command == saved[s].command;
-                            });
+      const bool shadowed =
+          both && std::any_of(p->second.begin(), p->second.end(),
+                              [&](const PendingUsage& u) { return u.command == saved[s].command; });
       if (!shadowed) merged.push_back({text, saved[s].command, saved[s].time});
     }
     if (both) ++p;
@@ -75,7 +76,8 @@ void CommandDatabase::mergePendingHistory() {
   std::vector<std::uint32_t> offsets;
   StringPool pool = StringPool::build(texts, offsets);
   std::vector<HistoryRecord> table(merged.size());
-  for (std::size_t i = 0; i < merged.size(); ++i) table[i] = {offsets[i], merged[i].command, merged[i].time};
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    table[i] = {offsets[i], merged[i].command, merged[i].time};
 
   // The views above point into the old pool and the pending keys: replace
   // them only now.
@@ -100,7 +102,8 @@ bool CommandDatabase::forgetUsages(std::u16string_view text, std::uint32_t comma
   auto& saved = tables_.history;
   const auto first = saved.begin() + range.first;
   const auto last = saved.begin() + range.second;
-  const auto kept = std::remove_if(first, last, [&](const HistoryRecord& r) { return r.command == command; });
+  const auto kept =
+      std::remove_if(first, last, [&](const HistoryRecord& r) { return r.command == command; });
   if (kept == last) return forgot;
   const bool textStillUsed = kept != first;
   saved.erase(kept, last);

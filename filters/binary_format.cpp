@@ -6,7 +6,8 @@
 #include "command_db/command_list_writer.h"
 
 FilterDatabase readBinaryDatabase(tansy::InputStream& in, BinaryReading reading) {
-  return readCommandList(in, reading == BinaryReading::Strict ? ListReadMode::Filter : ListReadMode::Tolerant);
+  return readCommandList(
+      in, reading == BinaryReading::Strict ? ListReadMode::Filter : ListReadMode::Tolerant);
 }
 
 void writeBinaryDatabase(FilterDatabase database, tansy::OutputStream& out) {

@@ -101,7 +101,8 @@ void readHistoryItem(tansy::XmlReader& reader, Scratch& scratch, ReadUsage& usag
 // The items go into a deque: it grows without copying what it holds and
 // without the spare half a doubling vector keeps.
 template <class Item, class ReadItem>
-void readList(tansy::XmlReader& reader, Scratch& scratch, std::deque<Item>& items, ReadItem readItem) {
+void readList(tansy::XmlReader& reader, Scratch& scratch, std::deque<Item>& items,
+              ReadItem readItem) {
   reader.skipAttributes();
   while (reader.nextElement()) {
     reader.readElementName(scratch.name);
@@ -136,7 +137,8 @@ void readCmdDbFile(tansy::InputStream& in, FilterDatabase& database,
   {
     tansy::AnsiDecoder text(in);
     tansy::XmlReader reader(text);
-    if (!tansy::findElement(reader, u"CmdDB")) throw tansy::Exception(tansy::ErrorKind::BadFormat, u"");
+    if (!tansy::findElement(reader, u"CmdDB"))
+      throw tansy::Exception(tansy::ErrorKind::BadFormat, u"");
     reader.skipAttributes();
 
     Scratch scratch;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 std::uint64_t mix(std::uint64_t x) {
@@ -47,9 +46,9 @@ std::uint64_t CommandLookup::hashOf(const Description& d) const {
 
 bool CommandLookup::matches(const Command& command, const Description& d) const {
   if (std::u16string_view(command.keyword) != d.keyword) return false;
-  return rule_ == MatchRule::Keyword ||
-         (std::u16string_view(command.path) == d.path && std::u16string_view(command.args) == d.args &&
-          std::u16string_view(command.comment) == d.comment);
+  return rule_ == MatchRule::Keyword || (std::u16string_view(command.path) == d.path &&
+                                         std::u16string_view(command.args) == d.args &&
+                                         std::u16string_view(command.comment) == d.comment);
 }
 
 // The table is kept at most half full; each key holds its first command

@@ -53,9 +53,11 @@ struct FilterInfo {
 
 // Delivers up to count bytes of the source into buffer and returns how many
 // it delivered; fewer than count only at the end of the source.
-typedef std::uint32_t(LINTEL_CDECL* FilterReadCallback)(void* context, void* buffer, std::uint32_t count);
+typedef std::uint32_t(LINTEL_CDECL* FilterReadCallback)(void* context, void* buffer,
+                                                        std::uint32_t count);
 // Takes all count bytes of the result.
-typedef void(LINTEL_CDECL* FilterWriteCallback)(void* context, const void* buffer, std::uint32_t count);
+typedef void(LINTEL_CDECL* FilterWriteCallback)(void* context, const void* buffer,
+                                                std::uint32_t count);
 
 // The filter reads these three fields only; a caller may keep fields of its
 // own behind them.
@@ -91,8 +93,10 @@ typedef void(LINTEL_CDECL* GetLastConvertMessageFunction)(ConvertMessage* out);
 
 static_assert(sizeof(bool) == 1, "Convert's result is one byte");
 static_assert(sizeof(void*) != 4 || sizeof(FilterInfo) == 24, "the 32-bit FilterInfo is 24 bytes");
-static_assert(sizeof(void*) != 4 || offsetof(ConvertArgs, write) + sizeof(FilterWriteCallback) == 12,
+static_assert(sizeof(void*) != 4 ||
+                  offsetof(ConvertArgs, write) + sizeof(FilterWriteCallback) == 12,
               "the three fields of the 32-bit ConvertArgs take 12 bytes");
-static_assert(sizeof(void*) != 4 || sizeof(ConvertMessage) == 8, "the 32-bit ConvertMessage is 8 bytes");
+static_assert(sizeof(void*) != 4 || sizeof(ConvertMessage) == 8,
+              "the 32-bit ConvertMessage is 8 bytes");
 
 #endif

@@ -96,12 +96,15 @@ struct UsageAttacher::Batch {
     units.insert(units.end(), text.begin(), text.end());
     return field;
   }
-  std::u16string_view view(Field field) const { return std::u16string_view(units.data() + field.at, field.size); }
+  std::u16string_view view(Field field) const {
+    return std::u16string_view(units.data() + field.at, field.size);
+  }
 
   void lookUp(const CommandLookup& lookup) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Field* f = entries[i].fields;
-      found[i] = lookup.findInTable(CommandLookup::Description{view(f[0]), view(f[1]), view(f[2]), view(f[3])});
+      found[i] = lookup.findInTable(
+          CommandLookup::Description{view(f[0]), view(f[1]), view(f[2]), view(f[3])});
     }
   }
 };
@@ -130,8 +133,7 @@ UsageAttacher::UsageAttacher(FilterDatabase& database, std::vector<Command> comm
           // reading thread, where the failure reaches the caller.
         }
       });
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
   }
   if (!alongside_) return;
   const auto run = [this] {
@@ -175,27 +177,31 @@ void UsageAttacher::waitAlongside() {
 }
 
 // Each kept text is an exact copy, not a buffer that grew.
-void UsageAttacher::attach(std::u16string_view text, tansy::TimeStamp time, std::u16string_view keyword,
-                           std::u16string_view path, std::u16string_view args, std::u16string_view comment) {
+void UsageAttacher::attach(std::u16string_view text, tansy::TimeStamp time,
+                           std::u16string_view keyword, std::u16string_view path,
+                           std::u16string_view args, std::u16string_view comment) {
   const CommandLookup::Description description{keyword, path, args, comment};
   if (!batching_) {
     const std::uint32_t command = lookup_->find(description);
-    if (command != CommandLookup::kNone) attached_.push_back(ListedUsage{std::u16string(text), command, time});
+    if (command != CommandLookup::kNone)
+      attached_.push_back(ListedUsage{std::u16string(text), command, time});
     return;
   }
   // findNearLast reads only the commands, which the table's thread only
   // reads too.
   const std::uint32_t near = lookup_->findNearLast(description);
-  attached_.push_back(ListedUsage{std::u16string(text), near == CommandLookup::kNone ? kPending : near, time});
+  attached_.push_back(
+      ListedUsage{std::u16string(text), near == CommandLookup::kNone ? kPending : near, time});
   if (near != CommandLookup::kNone) return;
   if (!batch_) batch_ = std::make_unique<Batch>();
-  batch_->entries.push_back(Batch::Entry{attached_.size() - 1,
-                                         {batch_->keep(keyword), batch_->keep(path), batch_->keep(args),
-                                          batch_->keep(comment)}});
+  batch_->entries.push_back(Batch::Entry{
+      attached_.size() - 1,
+      {batch_->keep(keyword), batch_->keep(path), batch_->keep(args), batch_->keep(comment)}});
   if (batch_->entries.size() == kBatchUsages) sendBatch();
 }
 
-void UsageAttacher::add(std::u16string_view text, tansy::TimeStamp time, const Command& description) {
+void UsageAttacher::add(std::u16string_view text, tansy::TimeStamp time,
+                        const Command& description) {
   attach(text, time, description.keyword, description.path, description.args, description.comment);
 }
 
@@ -224,7 +230,8 @@ void UsageAttacher::sendBatch() {
 void UsageAttacher::receiveOldestBatch() {
   Batch& batch = *sent_.front();
   if (batch.thread.joinable()) batch.thread.join();
-  for (std::size_t i = 0; i < batch.entries.size(); ++i) attached_[batch.entries[i].attached].command = batch.found[i];
+  for (std::size_t i = 0; i < batch.entries.size(); ++i)
+    attached_[batch.entries[i].attached].command = batch.found[i];
   sent_.pop_front();
 }
 
@@ -233,9 +240,10 @@ void UsageAttacher::finish() {
   while (!sent_.empty()) receiveOldestBatch();
   waitAlongside();
   if (batching_) {
-    attached_.erase(std::remove_if(attached_.begin(), attached_.end(),
-                                   [](const ListedUsage& h) { return h.command == CommandLookup::kNone; }),
-                    attached_.end());
+    attached_.erase(
+        std::remove_if(attached_.begin(), attached_.end(),
+                       [](const ListedUsage& h) { return h.command == CommandLookup::kNone; }),
+        attached_.end());
   }
   database_.history = takeAll(attached_);
   stableSortByIndex(database_.history, database_.commands.size(),

@@ -106,8 +106,8 @@ class UsageAttacher {
   // kPending, one that names no command kNone until finish() drops it.
   std::deque<ListedUsage> attached_;
   bool batching_ = false;
-  std::unique_ptr<Batch> batch_;               // being filled
-  std::deque<std::unique_ptr<Batch>> sent_;    // looked up on their threads, oldest first
+  std::unique_ptr<Batch> batch_;             // being filled
+  std::deque<std::unique_ptr<Batch>> sent_;  // looked up on their threads, oldest first
   unsigned maxBatchesSent_ = 1;
   std::thread tableThread_;  // builds the lookup's table before the first batch is sent
   CommandsAlongside alongside_;

@@ -39,7 +39,9 @@ FilterDatabase readXml(tansy::InputStream& in, const CommandsAlongside& alongsid
   readXmlExchangeFile(in, database, alongside);
   return database;
 }
-void writeVer01(FilterDatabase database, tansy::OutputStream& out) { writeCmdDbFile(database, out); }
+void writeVer01(FilterDatabase database, tansy::OutputStream& out) {
+  writeCmdDbFile(database, out);
+}
 void writeVer10(FilterDatabase database, tansy::OutputStream& out) {
   writeBinaryDatabase(std::move(database), out);
 }
@@ -59,17 +61,22 @@ struct FilterInterface {
 };
 
 const FilterInterface kInterfaces[kInterfaceCount] = {
-    {{kVersion01, kNameVer01, kPatternsVer01, kVersion10, kNameVer10, kPatternsVer10}, readVer01,
+    {{kVersion01, kNameVer01, kPatternsVer01, kVersion10, kNameVer10, kPatternsVer10},
+     readVer01,
      writeVer10},
-    {{kVersion10, kNameVer10, kPatternsVer10, kVersion01, kNameVer01, kPatternsVer01}, readVer10,
+    {{kVersion10, kNameVer10, kPatternsVer10, kVersion01, kNameVer01, kPatternsVer01},
+     readVer10,
      writeVer01},
     {{kVersion10, kNameVer10, kPatternsVer10, 0, kNameXml, kPatternsXml}, readVer10, writeXml},
-    {{0, kNameDamaged, kPatternsVer10, kVersion10, kNameVer10, kPatternsVer10}, readDamaged,
+    {{0, kNameDamaged, kPatternsVer10, kVersion10, kNameVer10, kPatternsVer10},
+     readDamaged,
      writeVer10},
     {{0, kNameKeywordFile, kPatternsKeywordFile, kVersion10, kNameVer10, kPatternsVer10},
-     readKeywords, writeVer10},
+     readKeywords,
+     writeVer10},
     {{kVersion10, kNameVer10, kPatternsVer10, 0, kNameKeywordFile, kPatternsKeywordFile},
-     readVer10, writeKeywords},
+     readVer10,
+     writeKeywords},
     {{0, kNameXml, kPatternsXml, kVersion10, kNameVer10, kPatternsVer10}, readXml, writeVer10},
 };
 

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr char16_t kEncoding[] = u"ISO-10646-UCS-2";
-[[noreturn]] void fail(const char16_t* detail = u"") { throw tansy::Exception(tansy::ErrorKind::BadFormat, detail); }
+[[noreturn]] void fail(const char16_t* detail = u"") {
+  throw tansy::Exception(tansy::ErrorKind::BadFormat, detail);
+}
 
 // Looks for the named attributes in the given order, scanning forward through
 // the start tag: attributes of other names are passed over with their values,
@@ -46,7 +48,8 @@ std::size_t readAttributesInOrder(tansy::XmlReader& reader, const std::u16string
 
 void readCommandAttributes(tansy::XmlReader& reader, Command& command) {
   static constexpr std::u16string_view names[] = {u"keyword", u"path", u"args", u"comment"};
-  std::u16string* const values[] = {&command.keyword, &command.path, &command.args, &command.comment};
+  std::u16string* const values[] = {&command.keyword, &command.path, &command.args,
+                                    &command.comment};
   readAttributesInOrder(reader, names, values, 4);
 }
 
@@ -175,7 +178,8 @@ void writeXmlExchangeFile(const FilterDatabase& database, tansy::OutputStream& o
     xml.closeStartTag();
 
     xml.startElement(u"Command");
-    xml.attribute(u"count", tansy::uintToText(boost::numeric_cast<std::uint32_t>(database.commands.size())));
+    xml.attribute(u"count",
+                  tansy::uintToText(boost::numeric_cast<std::uint32_t>(database.commands.size())));
     xml.closeStartTag();
     for (const Command& c : database.commands) {
       xml.startElement(u"item");
@@ -186,7 +190,8 @@ void writeXmlExchangeFile(const FilterDatabase& database, tansy::OutputStream& o
     xml.endElement(u"Command");
 
     xml.startElement(u"History");
-    xml.attribute(u"count", tansy::uintToText(boost::numeric_cast<std::uint32_t>(database.history.size())));
+    xml.attribute(u"count",
+                  tansy::uintToText(boost::numeric_cast<std::uint32_t>(database.history.size())));
     xml.closeStartTag();
     for (const ListedUsage& h : database.history) {
       xml.startElement(u"item");

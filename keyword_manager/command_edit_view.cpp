@@ -33,7 +33,8 @@ bool CommandEditView::onInit() {
   resize_.init(hwnd(), rules, WS_CLIPCHILDREN);
   resizeWith(resize_);
 
-  for (int column = 0; column < 4; ++column) winui::list_view::addColumn(list_, column, kColumnTitles[column], 100);
+  for (int column = 0; column < 4; ++column)
+    winui::list_view::addColumn(list_, column, kColumnTitles[column], 100);
   winui::list_view::setColumnWidth(list_, 0, 128);
   winui::list_view::setColumnWidth(list_, 1, 512);
   ListView_SetExtendedListViewStyleEx(list_, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -82,8 +83,10 @@ void CommandEditView::onGetDisplayInfo(NMLVDISPINFOW& info) {
   if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
   item.pszText[0] = L'\0';
   if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= editor_.rowCount()) return;
-  const std::u16string& text = editor_.cellText(static_cast<std::size_t>(item.iItem), item.iSubItem);
-  const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+  const std::u16string& text =
+      editor_.cellText(static_cast<std::size_t>(item.iItem), item.iSubItem);
+  const std::size_t n =
+      std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
   std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), item.pszText);
   item.pszText[n] = L'\0';
 }
@@ -117,9 +120,13 @@ void CommandEditView::refreshRow(std::size_t row) {
   ListView_RedrawItems(list_, static_cast<int>(row), static_cast<int>(row));
 }
 
-std::vector<std::size_t> CommandEditView::selectedRows() const { return winui::list_view::selectedRows(list_); }
+std::vector<std::size_t> CommandEditView::selectedRows() const {
+  return winui::list_view::selectedRows(list_);
+}
 
-std::size_t CommandEditView::selectedCount() const { return winui::list_view::selectedCount(list_); }
+std::size_t CommandEditView::selectedCount() const {
+  return winui::list_view::selectedCount(list_);
+}
 
 void CommandEditView::selectRows(const std::vector<std::size_t>& rows) {
   winui::list_view::clearSelection(list_);

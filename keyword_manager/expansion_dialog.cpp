@@ -6,8 +6,8 @@
 
 namespace {
 
-const char16_t* const kTitles[ExpansionTable::kColumns] = {u"キーワード", u"旧パス",   u"旧引数",  u"旧コメント",
-                                                           u"新パス",     u"新引数", u"新コメント"};
+const char16_t* const kTitles[ExpansionTable::kColumns] = {
+    u"キーワード", u"旧パス", u"旧引数", u"旧コメント", u"新パス", u"新引数", u"新コメント"};
 
 }  // namespace
 
@@ -95,7 +95,8 @@ void ExpansionDialog::deleteSelectedRows() {
 
 int CALLBACK ExpansionDialog::compareRows(LPARAM a, LPARAM b, LPARAM dialog) {
   const auto* self = reinterpret_cast<const ExpansionDialog*>(dialog);
-  const int order = self->table_.compare(self->sortColumn_, static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+  const int order = self->table_.compare(self->sortColumn_, static_cast<std::size_t>(a),
+                                         static_cast<std::size_t>(b));
   return self->sortDescending_ ? -order : order;
 }
 

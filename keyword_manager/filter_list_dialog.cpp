@@ -11,8 +11,9 @@
 namespace {
 
 const char16_t* const kTitles[FilterListDialog::kColumns] = {
-    u"DLLのパス",          u"インターフェイスID", u"変換元Version", u"変換元データ形式",
-    u"変換元データファイルパターン", u"変換先version", u"変換先データ形式", u"変換先データファイルパターン"};
+    u"DLLのパス",        u"インターフェイスID",           u"変換元Version",
+    u"変換元データ形式", u"変換元データファイルパターン", u"変換先version",
+    u"変換先データ形式", u"変換先データファイルパターン"};
 
 }  // namespace
 
@@ -31,7 +32,8 @@ std::array<std::u16string, FilterListDialog::kColumns> FilterListDialog::rowText
 void FilterListDialog::fill() {
   HWND list = item(IDC_FILTER_LIST);
   ListView_SetExtendedListViewStyleEx(list, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (int column = 0; column < kColumns; ++column) winui::list_view::addColumn(list, column, kTitles[column], 50);
+  for (int column = 0; column < kColumns; ++column)
+    winui::list_view::addColumn(list, column, kTitles[column], 50);
   int row = 0;
   for (const db_filter::FilterInterface& filter : filters_.interfaceTable()) {
     const auto texts = rowTexts(filter);

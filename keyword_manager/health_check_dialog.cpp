@@ -140,8 +140,8 @@ void HealthCheckDialog::showState() {
                     [](const HealthFinding& f) { return isNotChecked(f.problem); }));
   const std::u16string counts = u"問題: " + tansy::decimalText(findings_.size() - notChecked) +
                                 u"件、未確認: " + tansy::decimalText(notChecked) + u"件";
-  const std::u16string progress =
-      u"（" + tansy::decimalText(checked_) + u" / " + tansy::decimalText(checkedCommands().size()) + u"）";
+  const std::u16string progress = u"（" + tansy::decimalText(checked_) + u" / " +
+                                  tansy::decimalText(checkedCommands().size()) + u"）";
   std::u16string text;
   switch (state_) {
     case State::running:

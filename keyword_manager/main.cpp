@@ -23,10 +23,11 @@ namespace {
 // written.
 std::unique_ptr<SettingsStore> settingsStore() {
   try {
-    return std::make_unique<ManagerSettingsFile>(tansy::userDataFolder(), [](const std::u16string& text) {
-      // Before the main window exists: a box of its own.
-      MessageBoxW(nullptr, winui::wide(text), L"エラー", MB_OK);
-    });
+    return std::make_unique<ManagerSettingsFile>(
+        tansy::userDataFolder(), [](const std::u16string& text) {
+          // Before the main window exists: a box of its own.
+          MessageBoxW(nullptr, winui::wide(text), L"エラー", MB_OK);
+        });
   } catch (const tansy::Exception&) {
     return std::make_unique<SettingsStore>();
   }
@@ -50,9 +51,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
   int code = 0;
   try {
     const std::unique_ptr<SettingsStore> settings = settingsStore();
-    const std::u16string line = commandLine != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(commandLine))
-                                                       : std::u16string();
-    code = runKeywordManager(instance, showCommand, line, db_filter::FiltersInitalizer::programFolder(), *settings);
+    const std::u16string line = commandLine != nullptr
+                                    ? std::u16string(reinterpret_cast<const char16_t*>(commandLine))
+                                    : std::u16string();
+    code = runKeywordManager(instance, showCommand, line,
+                             db_filter::FiltersInitalizer::programFolder(), *settings);
   } catch (...) {
     // Nothing may unwind out of the entry point; the window reports what it
     // can itself.

@@ -27,8 +27,10 @@ namespace {
 
 // Position of the recent-files submenu in the file menu.
 constexpr int kRecentFilesPosition = 6;
-const std::vector<int> kToolbarButtons = {ID_FILE_OPEN, ID_FILE_SAVE, winui::FrameBars::kSeparator, ID_ITEM_NEW,
-                                          ID_ITEM_DELETE, winui::FrameBars::kSeparator, ID_APP_ABOUT};
+const std::vector<int> kToolbarButtons = {
+    ID_FILE_OPEN, ID_FILE_SAVE,   winui::FrameBars::kSeparator,
+    ID_ITEM_NEW,  ID_ITEM_DELETE, winui::FrameBars::kSeparator,
+    ID_APP_ABOUT};
 
 constexpr char16_t kGoneFromDatabase[] = u"選んだコマンドはもうデータベースにありません。";
 
@@ -54,9 +56,9 @@ std::optional<FileChoice> WindowServices::chooseFile(winui::FileDialogKind kind,
                                                      const FileDialogRequest& request) {
   // The dialog takes no "/" in its file name (a path read from an older
   // history may still have them).
-  const std::optional<winui::FileDialogAnswer> answer =
-      winui::runFileDialog(kind, owner, ManagerDocument::dialogFilterText(request.types), request.selectedType,
-                           tansy::backslashPath(request.initialPath), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  const std::optional<winui::FileDialogAnswer> answer = winui::runFileDialog(
+      kind, owner, ManagerDocument::dialogFilterText(request.types), request.selectedType,
+      tansy::backslashPath(request.initialPath), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   if (!answer) return std::nullopt;
   return FileChoice{answer->path, answer->filter};
 }
@@ -65,16 +67,22 @@ void WindowServices::showBox(HWND owner, const std::u16string& text) {
   MessageBoxW(owner, winui::wide(text), L"", MB_OK);
 }
 
-bool WindowServices::confirm(HWND owner, const std::u16string& text, const std::u16string& caption) {
-  return MessageBoxW(owner, winui::wide(text), winui::wide(caption), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+bool WindowServices::confirm(HWND owner, const std::u16string& text,
+                             const std::u16string& caption) {
+  return MessageBoxW(owner, winui::wide(text), winui::wide(caption),
+                     MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-int WindowServices::askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption) {
-  const int answer = MessageBoxW(owner, winui::wide(text), winui::wide(caption), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+int WindowServices::askYesNoCancel(HWND owner, const std::u16string& text,
+                                   const std::u16string& caption) {
+  const int answer = MessageBoxW(owner, winui::wide(text), winui::wide(caption),
+                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
 }
 
-std::unique_ptr<ShortcutReader> WindowServices::shortcutReader() { return std::make_unique<ShellShortcutReader>(); }
+std::unique_ptr<ShortcutReader> WindowServices::shortcutReader() {
+  return std::make_unique<ShellShortcutReader>();
+}
 
 HealthCheckWorker::ProbeMaker WindowServices::healthProbeMaker() {
   return []() -> std::unique_ptr<HealthProbe> {
@@ -89,8 +97,9 @@ ManagerWindow::BusyScope::~BusyScope() {
   }
 }
 
-ManagerWindow::ManagerWindow(winui::MessageLoop& loop, HINSTANCE instance, const std::u16string& filtersFolder,
-                             SettingsStore& settingsStore, std::unique_ptr<WindowServices> services)
+ManagerWindow::ManagerWindow(winui::MessageLoop& loop, HINSTANCE instance,
+                             const std::u16string& filtersFolder, SettingsStore& settingsStore,
+                             std::unique_ptr<WindowServices> services)
     : loop_(loop),
       instance_(instance),
       settingsStore_(settingsStore),
@@ -113,14 +122,15 @@ bool ManagerWindow::create() {
   } catch (...) {
     // The settings reader reports its own failures; the defaults stay.
   }
-  icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
-                                        LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
+  icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0,
+                                        0, LR_DEFAULTSIZE | LR_DEFAULTCOLOR));
   const std::u16string title = winui::loadString(instance_, IDR_MAINFRAME);
   const MainFormInfo& form = settings_.form;
   // 0x80000000 is CW_USEDEFAULT: the system chooses the size.
-  return winui::Window::create(instance_, kClassName, winui::wide(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                               0, CW_USEDEFAULT, CW_USEDEFAULT, form.width, form.height, nullptr,
-                               LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME)), icon_) != nullptr;
+  return winui::Window::create(
+             instance_, kClassName, winui::wide(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+             CW_USEDEFAULT, CW_USEDEFAULT, form.width, form.height, nullptr,
+             LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME)), icon_) != nullptr;
 }
 
 void ManagerWindow::show(int showCommand, std::u16string_view commandLine) {
@@ -138,7 +148,8 @@ void ManagerWindow::show(int showCommand, std::u16string_view commandLine) {
 }
 
 bool ManagerWindow::onCreate() {
-  if (!bars_.create(hwnd(), instance_, IDR_MAINFRAME, kToolbarButtons, winui::loadString(instance_, IDS_IDLE_MESSAGE))) {
+  if (!bars_.create(hwnd(), instance_, IDR_MAINFRAME, kToolbarButtons,
+                    winui::loadString(instance_, IDS_IDLE_MESSAGE))) {
     return false;
   }
   if (!view_.create(instance_, hwnd())) return false;
@@ -148,7 +159,8 @@ bool ManagerWindow::onCreate() {
   accelerators_ = LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_MAINFRAME));
   bars_.showToolbar(form.showToolBar);
   bars_.showStatusBar(form.showStatusBar);
-  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR, MF_BYCOMMAND | (form.showToolBar ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR,
+                MF_BYCOMMAND | (form.showToolBar ? MF_CHECKED : MF_UNCHECKED));
   CheckMenuItem(GetMenu(hwnd()), ID_VIEW_STATUS_BAR,
                 MF_BYCOMMAND | (form.showStatusBar ? MF_CHECKED : MF_UNCHECKED));
   rebuildRecentFilesMenu();
@@ -170,7 +182,8 @@ bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   // Every recent file has the prompt of the first one: the string table
   // holds the text once, under the first command.
   if (message == WM_MENUSELECT && !(HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR)) &&
-      LOWORD(wParam) >= ID_FILE_MRU_FIRST && LOWORD(wParam) < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
+      LOWORD(wParam) >= ID_FILE_MRU_FIRST &&
+      LOWORD(wParam) < ID_FILE_MRU_FIRST + FileHistory::kMenuLimit) {
     wParam = MAKEWPARAM(ID_FILE_MRU_FIRST, HIWORD(wParam));
   }
   if (bars_.onMessage(message, wParam, lParam, result)) return true;
@@ -202,8 +215,7 @@ bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         BusyScope busy(*this);
         try {
           result = changesMayGo() ? TRUE : FALSE;
-        } catch (...) {
-        }
+        } catch (...) {}
       }
       return true;
     case WM_ENDSESSION:
@@ -222,7 +234,8 @@ bool ManagerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 void ManagerWindow::layout() {
   if (view_.hwnd() == nullptr) return;
   const RECT area = bars_.layout();
-  MoveWindow(view_.hwnd(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  MoveWindow(view_.hwnd(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+             TRUE);
 }
 
 void ManagerWindow::onCommand(WORD id) {
@@ -368,7 +381,8 @@ void ManagerWindow::expandShortcuts(const std::vector<CommandStore::Id>& ids) {
 }
 
 void ManagerWindow::deleteHistory() {
-  if (!services_->confirm(hwnd(), ManagerDocument::kDeleteHistoryQuestion, ManagerDocument::kDeleteHistoryCaption)) {
+  if (!services_->confirm(hwnd(), ManagerDocument::kDeleteHistoryQuestion,
+                          ManagerDocument::kDeleteHistoryCaption)) {
     return;
   }
   document_.deleteAllHistory();
@@ -377,14 +391,16 @@ void ManagerWindow::deleteHistory() {
 void ManagerWindow::toggleToolbar() {
   const bool show = !bars_.toolbarShown();
   bars_.showToolbar(show);
-  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_TOOLBAR,
+                MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
   layout();
 }
 
 void ManagerWindow::toggleStatusBar() {
   const bool show = !bars_.statusBarShown();
   bars_.showStatusBar(show);
-  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(GetMenu(hwnd()), ID_VIEW_STATUS_BAR,
+                MF_BYCOMMAND | (show ? MF_CHECKED : MF_UNCHECKED));
   layout();
 }
 
@@ -393,7 +409,8 @@ void ManagerWindow::onDropFiles(HDROP drop) {
   const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
   if (length > 0 && length < winui::kFileDialogBuffer) {
     std::vector<wchar_t> buffer(length + 1, L'\0');
-    if (DragQueryFileW(drop, 0, buffer.data(), length + 1) > 0) path = winui::fromWide(buffer.data());
+    if (DragQueryFileW(drop, 0, buffer.data(), length + 1) > 0)
+      path = winui::fromWide(buffer.data());
   }
   DragFinish(drop);
   if (path.empty() || busy_ > 0 || closing_) return;
@@ -433,7 +450,8 @@ void ManagerWindow::collectFormInfo() {
 bool ManagerWindow::changesMayGo() {
   view_.editor().commit();
   if (document_.autosave().armed || !document_.modified()) return true;
-  switch (services_->askYesNoCancel(hwnd(), kSaveQuestion, winui::loadString(instance_, IDR_MAINFRAME))) {
+  switch (services_->askYesNoCancel(hwnd(), kSaveQuestion,
+                                    winui::loadString(instance_, IDR_MAINFRAME))) {
     case IDYES:
       // Save as the menu saves: Save As without a current file. A failed
       // save has shown its box; a cancelled dialog saved nothing.
@@ -501,7 +519,8 @@ void ManagerWindow::rebuildRecentFilesMenu() {
   if (menu == nullptr) return;
   const std::vector<RecentFileEntry> entries = settings_.history.menuEntries();
   const int wanted = static_cast<int>(entries.size());
-  for (int count = GetMenuItemCount(menu); count > wanted; --count) RemoveMenu(menu, count - 1, MF_BYPOSITION);
+  for (int count = GetMenuItemCount(menu); count > wanted; --count)
+    RemoveMenu(menu, count - 1, MF_BYPOSITION);
   for (int i = 0; i < wanted; ++i) {
     const UINT flags = MF_BYPOSITION | MF_STRING | MF_ENABLED;
     const wchar_t* text = winui::wide(entries[i].text);
@@ -512,7 +531,8 @@ void ManagerWindow::rebuildRecentFilesMenu() {
     }
   }
   if (wanted == 0) {
-    InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0, L"最近使ったファイルはありません。");
+    InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, 0,
+                L"最近使ったファイルはありません。");
   }
 }
 
@@ -531,7 +551,8 @@ void ManagerWindow::showFailure(const std::u16string& text) {
 
 void ManagerWindow::recentFilesChanged() { rebuildRecentFilesMenu(); }
 
-std::optional<FileChoice> ManagerWindow::chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request) {
+std::optional<FileChoice> ManagerWindow::chooseFile(winui::FileDialogKind kind,
+                                                    const FileDialogRequest& request) {
   HWND owner = GetActiveWindow();
   // The path stays as the dialog gives it: it is shown, kept in the recent
   // files and handed to the next dialog, which takes no "/" in a file name.

@@ -156,7 +156,8 @@ class ManagerWindow : public winui::Window,
   void openHealthCheck();
   void deleteHistory();
   void rebuildRecentFilesMenu();
-  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, const FileDialogRequest& request);
+  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind,
+                                       const FileDialogRequest& request);
 
   winui::MessageLoop& loop_;
   HINSTANCE instance_;

@@ -6,7 +6,9 @@ namespace {
 
 // The getters cut what does not fit and give no sign of it: a text as long
 // as the buffer allows may be the beginning of a longer one.
-bool fits(const std::u16string& text, int units) { return text.size() + 1 < static_cast<std::size_t>(units); }
+bool fits(const std::u16string& text, int units) {
+  return text.size() + 1 < static_cast<std::size_t>(units);
+}
 
 }  // namespace
 

@@ -57,7 +57,8 @@ void ExplorerMode::leave() {
 
 void ExplorerMode::filter(const std::u16string& editText) {
   const std::u16string_view text(editText);
-  search_.setFilter(text.size() > prefix_.size() ? text.substr(prefix_.size()) : std::u16string_view());
+  search_.setFilter(text.size() > prefix_.size() ? text.substr(prefix_.size())
+                                                 : std::u16string_view());
 }
 
 void ExplorerMode::reload() { search_.reset(); }
@@ -90,7 +91,8 @@ std::u16string ExplorerMode::resultPath(std::size_t i) const {
 }
 
 std::u16string ExplorerMode::typedPath(const std::u16string& editText) const {
-  const std::u16string rest = editText.size() > prefix_.size() ? editText.substr(prefix_.size()) : u"";
+  const std::u16string rest =
+      editText.size() > prefix_.size() ? editText.substr(prefix_.size()) : u"";
   return search_.root() + u"/" + slashed(rest);
 }
 

@@ -17,7 +17,8 @@ BOOL CALLBACK findMainWindow(HWND hwnd, LPARAM data) {
   auto* search = reinterpret_cast<WindowSearch*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(hwnd, &owner);
-  if (owner != search->processId || !IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER) != nullptr) {
+  if (owner != search->processId || !IsWindowVisible(hwnd) ||
+      GetWindow(hwnd, GW_OWNER) != nullptr) {
     return TRUE;
   }
   search->found = hwnd;
@@ -33,7 +34,8 @@ std::u16string KeywordManagerHandOff::argumentsFor(std::u16string_view databaseP
   return u"\"" + tansy::backslashPath(databasePath) + u"\" /autosave";
 }
 
-void KeywordManagerHandOff::start(const std::u16string& program, const std::u16string& databasePath) {
+void KeywordManagerHandOff::start(const std::u16string& program,
+                                  const std::u16string& databasePath) {
   tansy::Process process(program, argumentsFor(databasePath));
   HANDLE handle = static_cast<HANDLE>(process.releaseHandle());
   processId_ = GetProcessId(handle);

@@ -28,7 +28,8 @@ LauncherWindow::LauncherWindow(winui::MessageLoop& loop, HINSTANCE instance,
       listSubclass_(*this, kListMap),
       dropTarget_([this] { return dragOut_; },
                   [this](std::u16string text) { queueDroppedPath(std::move(text)); }),
-      explorer_(loop, [this] { fillExplorerRows(); }, std::move(folders)) {}
+      explorer_(
+          loop, [this] { fillExplorerRows(); }, std::move(folders)) {}
 
 LauncherWindow::~LauncherWindow() {
   if (registered_) {
@@ -43,7 +44,9 @@ bool LauncherWindow::create(HWND owner) {
   return winui::Dialog::create(instance_, IDD_LAUNCHER, owner) != nullptr;
 }
 
-std::u16string LauncherWindow::loadString(UINT id) const { return winui::loadString(instance_, id); }
+std::u16string LauncherWindow::loadString(UINT id) const {
+  return winui::loadString(instance_, id);
+}
 
 bool LauncherWindow::onInit() {
   edit_ = item(IDC_LAUNCHER_EDIT);
@@ -98,8 +101,8 @@ bool LauncherWindow::onInit() {
 
 void LauncherWindow::setWindowIcons() {
   bigIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RUVO), IMAGE_ICON,
-                                           GetSystemMetrics(SM_CXICON),
-                                           GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                           LR_DEFAULTCOLOR));
   smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_RUVO), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
@@ -299,7 +302,8 @@ void LauncherWindow::showCaptionError(UINT stringId) {
 }
 
 void LauncherWindow::restoreCaption() {
-  const std::u16string caption = explorer_.active() ? explorer_.caption() : loadString(IDS_APP_TITLE);
+  const std::u16string caption =
+      explorer_.active() ? explorer_.caption() : loadString(IDS_APP_TITLE);
   SetWindowTextW(hwnd(), winui::wide(caption));
 }
 

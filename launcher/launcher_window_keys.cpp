@@ -145,7 +145,8 @@ void LauncherWindow::stepExplorerMode() {
     // A file: its folder, with its name as the filter, so that it is among
     // the rows.
     const std::size_t slash = path.rfind(u'/');
-    if (slash != std::u16string::npos && enterExplorer(path.substr(0, slash), path.substr(slash + 1))) {
+    if (slash != std::u16string::npos &&
+        enterExplorer(path.substr(0, slash), path.substr(slash + 1))) {
       selectAllText();
       return;
     }
@@ -193,7 +194,8 @@ void LauncherWindow::stepOut() {
   // In explorer mode the typed prefix stands for the root: only what
   // follows it is a path typed under the root ("tree\" typed after a
   // keyword is the root itself).
-  const std::size_t start = explorer_.active() ? std::min(explorer_.prefix().size(), text.size()) : 0;
+  const std::size_t start =
+      explorer_.active() ? std::min(explorer_.prefix().size(), text.size()) : 0;
   if (std::any_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isSeparator)) {
     // A typed path goes up one level: one trailing separator goes, then
     // everything after the last one that remains; that separator stays. A

@@ -101,9 +101,8 @@ void LauncherWindow::layoutForRows(std::size_t rows, int left, int top, int righ
   // A list no taller than its own frame is grown too: some systems report a
   // client area as tall as the window for a window smaller than its
   // frame, which would make the frame look like zero pixels.
-  for (int step = 0; (height(client) <= 0 || height(outer) <= listFrameHeight_) &&
-                     step < kMaxGrowSteps;
-       ++step) {
+  for (int step = 0;
+       (height(client) <= 0 || height(outer) <= listFrameHeight_) && step < kMaxGrowSteps; ++step) {
     SetWindowPos(list_, nullptr, 0, 0, width(outer), height(outer) + kGrowStep,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     GetWindowRect(list_, &outer);

@@ -26,8 +26,8 @@ std::size_t LauncherWindow::rowCount() const {
 }
 
 int LauncherWindow::selectedRow() const {
-  return static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                       MAKELPARAM(LVNI_SELECTED, 0)));
+  return static_cast<int>(
+      SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
 }
 
 bool LauncherWindow::selectedItem(std::uint32_t& item) const {

@@ -29,7 +29,8 @@ int systemMessageBox(HWND owner, const std::u16string& text, const std::u16strin
 
 bool shellExecute(HWND owner, const ShellRequest& request) {
   const HINSTANCE result = ShellExecuteW(
-      owner, request.verb.empty() ? nullptr : winui::wide(request.verb), winui::wide(request.target),
+      owner, request.verb.empty() ? nullptr : winui::wide(request.verb),
+      winui::wide(request.target),
       request.parameters.empty() ? nullptr : winui::wide(request.parameters),
       request.workingFolder.empty() ? nullptr : winui::wide(request.workingFolder), SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
@@ -60,7 +61,9 @@ void RuvoBackend::showErrorWithoutWindow(const std::u16string& text) {
   showMessage(nullptr, text, MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
-bool RuvoBackend::openWithShell(const ShellRequest& request) { return services_.openWithShell(window(), request); }
+bool RuvoBackend::openWithShell(const ShellRequest& request) {
+  return services_.openWithShell(window(), request);
+}
 
 void RuvoBackend::setAutosaveTimer(std::uint32_t periodMs) {
   if (periodMs != 0) {
@@ -70,7 +73,8 @@ void RuvoBackend::setAutosaveTimer(std::uint32_t periodMs) {
   }
 }
 
-void RuvoBackend::startKeywordManager(const std::u16string& program, const std::u16string& database) {
+void RuvoBackend::startKeywordManager(const std::u16string& program,
+                                      const std::u16string& database) {
   handOff_->start(program, database);
 }
 
@@ -79,15 +83,17 @@ void RuvoBackend::updateResults() { view_->updateResults(); }
 void RuvoBackend::hideForKeywordManager() { view_->hideForKeywordManager(); }
 void RuvoBackend::showAfterKeywordManager() { view_->showAfterKeywordManager(); }
 void RuvoBackend::bringToFront() { view_->bringToFront(); }
-bool RuvoBackend::windowGone() const { return view_ == nullptr || view_->windowHandle() == nullptr; }
+bool RuvoBackend::windowGone() const {
+  return view_ == nullptr || view_->windowHandle() == nullptr;
+}
 
 void RuvoBackend::load(LauncherView& view, const SettingRect& defaultPosition) {
   view_ = &view;
-  handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(), [this] { controller_.keywordManagerEnded(); });
+  handOff_ = std::make_unique<KeywordManagerHandOff>(view.loop(),
+                                                     [this] { controller_.keywordManagerEnded(); });
   try {
     environment_ = tansy::recordEnvironmentNames();
-  } catch (...) {
-  }
+  } catch (...) {}
   std::u16string folder = services_.userFolder;
   std::u16string folderError;
   if (folder.empty()) {
@@ -109,10 +115,11 @@ void RuvoBackend::start(LauncherView& view) {
 void RuvoBackend::registerHotkey(LauncherView& view) {
   if (!services_.useHotkey) return;
   const std::u16string retry = winui::loadString(view.instance(), IDS_HOTKEY_RETRY);
-  hotkeyRegistered_ = registerHotkeyWithRetry(
-      view.windowHandle(), controller_.setting(), retry, [this](HWND owner, const std::u16string& text) {
-        return services_.messageBox(owner, text, std::u16string(), MB_RETRYCANCEL);
-      });
+  hotkeyRegistered_ = registerHotkeyWithRetry(view.windowHandle(), controller_.setting(), retry,
+                                              [this](HWND owner, const std::u16string& text) {
+                                                return services_.messageBox(
+                                                    owner, text, std::u16string(), MB_RETRYCANCEL);
+                                              });
 }
 
 void RuvoBackend::apply(LauncherView& view) {
@@ -124,13 +131,20 @@ void RuvoBackend::apply(LauncherView& view) {
   controller_.applyAutosave(autosaveTimerWanted(setting));
 }
 
-void RuvoBackend::storeWindowPosition(const SettingRect& rect) { controller_.setting().windowPosition = rect; }
+void RuvoBackend::storeWindowPosition(const SettingRect& rect) {
+  controller_.setting().windowPosition = rect;
+}
 
-std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) { return controller_.search(text); }
+std::vector<ResultRow> RuvoBackend::search(const std::u16string& text) {
+  return controller_.search(text);
+}
 
-std::u16string RuvoBackend::commandPath(std::uint32_t item) const { return controller_.commandPath(item); }
+std::u16string RuvoBackend::commandPath(std::uint32_t item) const {
+  return controller_.commandPath(item);
+}
 
-void RuvoBackend::runCommand(LauncherView&, std::uint32_t item, bool withHistory, const std::u16string& typedText) {
+void RuvoBackend::runCommand(LauncherView&, std::uint32_t item, bool withHistory,
+                             const std::u16string& typedText) {
   controller_.runCommand(item, withHistory, typedText);
 }
 
@@ -140,13 +154,15 @@ void RuvoBackend::forgetUsage(LauncherView&, std::uint32_t item, const std::u16s
 
 void RuvoBackend::runPath(LauncherView&, const std::u16string& path) { controller_.runPath(path); }
 
-void RuvoBackend::openFolder(LauncherView&, const std::u16string& target, const std::u16string& verb) {
+void RuvoBackend::openFolder(LauncherView&, const std::u16string& target,
+                             const std::u16string& verb) {
   controller_.openFolder(target, verb);
 }
 
 void RuvoBackend::startKeywordManager(LauncherView&) {
-  controller_.startKeywordManager(services_.programFolder.empty() ? launcherFolder() : services_.programFolder,
-                                  KeywordManagerHandOff::kProgramName);
+  controller_.startKeywordManager(
+      services_.programFolder.empty() ? launcherFolder() : services_.programFolder,
+      KeywordManagerHandOff::kProgramName);
 }
 
 bool RuvoBackend::redirectToggle() {
@@ -169,7 +185,8 @@ void RuvoBackend::showSettings(LauncherView& view) {
   };
   actions.registerHotkey = [this, owner](const KeyStroke& stroke) {
     if (!services_.useHotkey) return true;
-    hotkeyRegistered_ = RegisterHotKey(owner, kHotkeyId, hotkeyModifiers(stroke), stroke.keyCode) != FALSE;
+    hotkeyRegistered_ =
+        RegisterHotKey(owner, kHotkeyId, hotkeyModifiers(stroke), stroke.keyCode) != FALSE;
     return hotkeyRegistered_;
   };
   actions.registerHotkeyWithRetry = [this, &view] { registerHotkey(view); };
@@ -216,7 +233,8 @@ void RuvoBackend::trayNotification(LauncherView& view, std::uint32_t mouseMessag
 void RuvoBackend::taskbarCreated(LauncherView& view) {
   tray_.forget();
   if (services_.useTrayIcon) {
-    tray_.show(view.windowHandle(), LauncherView::kTrayMessage, trayIconWanted(controller_.setting()));
+    tray_.show(view.windowHandle(), LauncherView::kTrayMessage,
+               trayIconWanted(controller_.setting()));
   }
 }
 

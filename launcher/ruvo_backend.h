@@ -60,7 +60,8 @@ class RuvoBackend : public LauncherBackend, private LauncherSystem {
   void runCommand(LauncherView& view, std::uint32_t item, bool withHistory,
                   const std::u16string& typedText) override;
   void runPath(LauncherView& view, const std::u16string& path) override;
-  void forgetUsage(LauncherView& view, std::uint32_t item, const std::u16string& typedText) override;
+  void forgetUsage(LauncherView& view, std::uint32_t item,
+                   const std::u16string& typedText) override;
   void openFolder(LauncherView& view, const std::u16string& target,
                   const std::u16string& verb) override;
 

@@ -16,7 +16,9 @@ long long shiftFor(std::int32_t low, std::int32_t high, std::int32_t areaLow,
 SettingRect moved(const SettingRect& rect, long long dx, long long dy) {
   auto add = [](std::int32_t value, long long delta) {
     const long long sum = value + delta;
-    return static_cast<std::int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+    return static_cast<std::int32_t>(sum > INT32_MAX   ? INT32_MAX
+                                     : sum < INT32_MIN ? INT32_MIN
+                                                       : sum);
   };
   return {add(rect.x1, dx), add(rect.y1, dy), add(rect.x2, dx), add(rect.y2, dy)};
 }
@@ -32,7 +34,7 @@ SettingRect fitToScreens(const SettingRect& rect) {
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const SettingRect virtualScreen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                 top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+                                  top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   SettingRect fitted = shiftIntoArea(rect, virtualScreen);
 
   const RECT probe{fitted.x1, fitted.y1, fitted.x2, fitted.y2};

@@ -12,8 +12,7 @@ namespace tansy {
 Exception::Exception(ErrorKind kind, std::u16string detail)
     : kind_(kind), detail_(std::move(detail)) {}
 
-Exception::Exception(std::u16string detail)
-    : kind_(ErrorKind::Other), detail_(std::move(detail)) {}
+Exception::Exception(std::u16string detail) : kind_(ErrorKind::Other), detail_(std::move(detail)) {}
 
 Exception::~Exception() = default;
 
@@ -48,8 +47,7 @@ bool isNotFoundCode(std::uint32_t code) {
          code == error_code::invalidName;
 }
 
-WinApiError::WinApiError(std::u16string detail)
-    : WinApiError(std::move(detail), lastError()) {}
+WinApiError::WinApiError(std::u16string detail) : WinApiError(std::move(detail), lastError()) {}
 
 WinApiError::WinApiError(std::u16string detail, std::uint32_t code)
     : Exception(isNotFoundCode(code) ? ErrorKind::FileNotFound : ErrorKind::WinApi,

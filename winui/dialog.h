@@ -51,7 +51,9 @@ class Dialog {
   // Any other message, and one the handlers above left unhandled: true when
   // handled, result then its answer. Unhandled messages go to the dialog
   // defaults.
-  virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
+  virtual bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return false;
+  }
   // Called for a handler that threw; the message then takes its default
   // course.
   virtual void onHandlerException() noexcept {}

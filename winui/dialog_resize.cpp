@@ -51,11 +51,13 @@ void DialogResize::onSize() {
     if (item.reference.right <= item.reference.left) continue;  // none taken
     if (item.anchors & (kMoveX | kSizeX)) {
       rect.right = item.reference.right + dx;
-      if (item.anchors & kMoveX) rect.left = rect.right - (item.reference.right - item.reference.left);
+      if (item.anchors & kMoveX)
+        rect.left = rect.right - (item.reference.right - item.reference.left);
     }
     if (item.anchors & (kMoveY | kSizeY)) {
       rect.bottom = item.reference.bottom + dy;
-      if (item.anchors & kMoveY) rect.top = rect.bottom - (item.reference.bottom - item.reference.top);
+      if (item.anchors & kMoveY)
+        rect.top = rect.bottom - (item.reference.bottom - item.reference.top);
     }
     const int width = rect.right > rect.left ? rect.right - rect.left : 0;
     const int height = rect.bottom > rect.top ? rect.bottom - rect.top : 0;

@@ -6,11 +6,12 @@
 
 namespace winui {
 
-std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind, HWND owner, const std::u16string& filters,
-                                              std::size_t selected, const std::u16string& initialPath,
-                                              DWORD flags) {
+std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind, HWND owner,
+                                              const std::u16string& filters, std::size_t selected,
+                                              const std::u16string& initialPath, DWORD flags) {
   std::vector<wchar_t> buffer(kFileDialogBuffer, L'\0');
-  const std::size_t initial = initialPath.size() < buffer.size() - 1 ? initialPath.size() : buffer.size() - 1;
+  const std::size_t initial =
+      initialPath.size() < buffer.size() - 1 ? initialPath.size() : buffer.size() - 1;
   for (std::size_t i = 0; i < initial; ++i) buffer[i] = static_cast<wchar_t>(initialPath[i]);
 
   OPENFILENAMEW dialog{};
@@ -22,7 +23,8 @@ std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind, HWND owner, c
   dialog.lpstrFile = buffer.data();
   dialog.nMaxFile = static_cast<DWORD>(buffer.size());
   dialog.Flags = flags;
-  const BOOL chosen = kind == FileDialogKind::open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+  const BOOL chosen =
+      kind == FileDialogKind::open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return std::nullopt;
   buffer.back() = L'\0';
   FileDialogAnswer answer;

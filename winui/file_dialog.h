@@ -23,9 +23,9 @@ enum class FileDialogKind { open, save };
 // filters: the dialog's filter text (pairs of NUL-terminated texts, one NUL
 // more at the end); selected: 0-based. No default extension; the chosen name
 // is taken as typed. None when the user cancelled or the dialog failed.
-std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind, HWND owner, const std::u16string& filters,
-                                              std::size_t selected, const std::u16string& initialPath,
-                                              DWORD flags);
+std::optional<FileDialogAnswer> runFileDialog(FileDialogKind kind, HWND owner,
+                                              const std::u16string& filters, std::size_t selected,
+                                              const std::u16string& initialPath, DWORD flags);
 
 }  // namespace winui
 

@@ -23,23 +23,24 @@ std::u16string FrameBars::tooltipPart(const std::u16string& text) {
   return newline == std::u16string::npos ? std::u16string() : text.substr(newline + 1);
 }
 
-bool FrameBars::create(HWND frame, HINSTANCE instance, int bitmapId, const std::vector<int>& commands,
-                       const std::u16string& idleText) {
+bool FrameBars::create(HWND frame, HINSTANCE instance, int bitmapId,
+                       const std::vector<int>& commands, const std::u16string& idleText) {
   frame_ = frame;
   instance_ = instance;
   rebar_ = CreateWindowExW(WS_EX_TOOLWINDOW, REBARCLASSNAMEW, nullptr,
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT |
-                               RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                               RBS_VARHEIGHT | RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
                            0, 0, 0, 0, frame, nullptr, instance, nullptr);
   if (rebar_ == nullptr) return false;
   REBARINFO info{};
   info.cbSize = sizeof(info);
   SendMessageW(rebar_, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
 
-  toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
-                                 CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
-                             0, 0, 0, 0, rebar_, nullptr, instance, nullptr);
+  toolbar_ =
+      CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                          CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
+                      0, 0, 0, 0, rebar_, nullptr, instance, nullptr);
   if (toolbar_ == nullptr) return false;
   SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(toolbar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(kButtonWidth, kButtonHeight));
@@ -80,8 +81,9 @@ bool FrameBars::create(HWND frame, HINSTANCE instance, int bitmapId, const std::
   band.wID = 1;
   SendMessageW(rebar_, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
 
-  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP,
-                            0, 0, 0, 0, frame, nullptr, instance, nullptr);
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                            frame, nullptr, instance, nullptr);
   if (status_ == nullptr) return false;
   setStatus(idleText);
   return true;
@@ -104,7 +106,8 @@ bool FrameBars::statusBarShown() const {
 
 void FrameBars::setStatus(const std::u16string& text) {
   statusText_ = text;
-  if (status_ != nullptr) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide(statusText_)));
+  if (status_ != nullptr)
+    SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(wide(statusText_)));
 }
 
 RECT FrameBars::layout() {
@@ -138,9 +141,11 @@ bool FrameBars::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         return false;
       }
       prompt_.clear();
-      if (!(flags & (MF_POPUP | MF_SEPARATOR))) prompt_ = promptPart(loadString(instance_, LOWORD(wParam)));
+      if (!(flags & (MF_POPUP | MF_SEPARATOR)))
+        prompt_ = promptPart(loadString(instance_, LOWORD(wParam)));
       SendMessageW(status_, SB_SIMPLE, TRUE, 0);
-      SendMessageW(status_, SB_SETTEXTW, SB_SIMPLEID | SBT_NOBORDERS, reinterpret_cast<LPARAM>(wide(prompt_)));
+      SendMessageW(status_, SB_SETTEXTW, SB_SIMPLEID | SBT_NOBORDERS,
+                   reinterpret_cast<LPARAM>(wide(prompt_)));
       return false;
     }
     case WM_EXITMENULOOP:
@@ -152,7 +157,8 @@ bool FrameBars::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       if (header->code != TTN_GETDISPINFOW) return false;
       auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
       if (info->uFlags & TTF_IDISHWND) return false;
-      const std::u16string tip = tooltipPart(loadString(instance_, static_cast<UINT>(header->idFrom)));
+      const std::u16string tip =
+          tooltipPart(loadString(instance_, static_cast<UINT>(header->idFrom)));
       tooltip_.assign(reinterpret_cast<const wchar_t*>(tip.data()), tip.size());
       info->lpszText = const_cast<wchar_t*>(tooltip_.c_str());
       info->hinst = nullptr;

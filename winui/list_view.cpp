@@ -19,7 +19,9 @@ void addColumn(HWND list, int index, const std::u16string& text, int width) {
 
 int columnWidth(HWND list, int index) { return ListView_GetColumnWidth(list, index); }
 
-void setColumnWidth(HWND list, int index, int width) { ListView_SetColumnWidth(list, index, width); }
+void setColumnWidth(HWND list, int index, int width) {
+  ListView_SetColumnWidth(list, index, width);
+}
 
 std::vector<std::size_t> selectedRows(HWND list) {
   std::vector<std::size_t> rows;
@@ -47,7 +49,8 @@ void clearSelection(HWND list) {
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     return;
   }
-  for (std::size_t row : selectedRows(list)) ListView_SetItemState(list, static_cast<int>(row), 0, LVIS_SELECTED);
+  for (std::size_t row : selectedRows(list))
+    ListView_SetItemState(list, static_cast<int>(row), 0, LVIS_SELECTED);
   const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
   if (focused >= 0) ListView_SetItemState(list, focused, 0, LVIS_FOCUSED);
 }
@@ -64,7 +67,8 @@ bool changesSelection(const NMHDR& header) {
   }
   if (header.code == LVN_ITEMCHANGED) {
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-    return (change.uChanged & LVIF_STATE) != 0 && ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) != 0;
+    return (change.uChanged & LVIF_STATE) != 0 &&
+           ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) != 0;
   }
   return false;
 }
@@ -75,7 +79,8 @@ std::u16string cellText(HWND list, int row, int column) {
   item.iSubItem = column;
   item.pszText = reinterpret_cast<wchar_t*>(&text[0]);
   item.cchTextMax = static_cast<int>(text.size());
-  const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                      reinterpret_cast<LPARAM>(&item));
   text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
   return text;
 }

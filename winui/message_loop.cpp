@@ -47,7 +47,9 @@ void MessageLoop::removeIdleHandler(IdleHandler* handler) { removeItem(idleHandl
 void MessageLoop::addWaiter(IdleWaiter* waiter) { addUnique(waiters_, waiter); }
 void MessageLoop::removeWaiter(IdleWaiter* waiter) { removeItem(waiters_, waiter); }
 
-bool MessageLoop::isRegistered(const IdleWaiter* waiter) const { return contains(waiters_, waiter); }
+bool MessageLoop::isRegistered(const IdleWaiter* waiter) const {
+  return contains(waiters_, waiter);
+}
 
 void MessageLoop::dispatch(MSG& msg) {
   // A copy, because a filter may unregister itself or another one.
@@ -74,8 +76,7 @@ void MessageLoop::runIdleHandlers() {
     if (!contains(idleHandlers_, handler)) continue;
     try {
       handler->onIdle();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
 }
 
@@ -96,8 +97,7 @@ bool MessageLoop::waitForWaiters() {
     if (contains(waiters_, waiter)) {
       try {
         waiter->signalled();
-      } catch (...) {
-      }
+      } catch (...) {}
     }
     return true;
   }

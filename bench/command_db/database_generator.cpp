@@ -11,14 +11,18 @@
 namespace {
 
 const char16_t* const kWords[] = {
-    u"notepad", u"chrome", u"firefox", u"explorer", u"paint", u"word", u"excel", u"outlook", u"powershell", u"cmd",
-    u"terminal", u"visual", u"studio", u"code", u"git", u"docker", u"python", u"node", u"java", u"eclipse", u"gimp",
-    u"blender", u"steam", u"spotify", u"zoom", u"teams", u"slack", u"discord", u"vlc", u"media", u"player", u"photo",
-    u"viewer", u"editor", u"manager", u"task", u"control", u"panel", u"settings", u"calc", u"mail", u"backup",
-    u"sync", u"drive", u"cloud", u"remote", u"desktop", u"server", u"client", u"config", u"install", u"update",
-    u"project", u"report", u"budget", u"invoice", u"music", u"video", u"game", u"tools", u"system", u"network"};
-const char16_t* const kJapanese[] = {u"メモ帳", u"電卓", u"ペイント", u"設定", u"写真", u"音楽", u"動画",
-                                     u"ブラウザ", u"エディタ", u"共有", u"書類", u"仕事", u"ゲーム", u"てすと"};
+    u"notepad", u"chrome",     u"firefox", u"explorer", u"paint",   u"word",    u"excel",
+    u"outlook", u"powershell", u"cmd",     u"terminal", u"visual",  u"studio",  u"code",
+    u"git",     u"docker",     u"python",  u"node",     u"java",    u"eclipse", u"gimp",
+    u"blender", u"steam",      u"spotify", u"zoom",     u"teams",   u"slack",   u"discord",
+    u"vlc",     u"media",      u"player",  u"photo",    u"viewer",  u"editor",  u"manager",
+    u"task",    u"control",    u"panel",   u"settings", u"calc",    u"mail",    u"backup",
+    u"sync",    u"drive",      u"cloud",   u"remote",   u"desktop", u"server",  u"client",
+    u"config",  u"install",    u"update",  u"project",  u"report",  u"budget",  u"invoice",
+    u"music",   u"video",      u"game",    u"tools",    u"system",  u"network"};
+const char16_t* const kJapanese[] = {u"メモ帳", u"電卓", u"ペイント", u"設定",     u"写真",
+                                     u"音楽",   u"動画", u"ブラウザ", u"エディタ", u"共有",
+                                     u"書類",   u"仕事", u"ゲーム",   u"てすと"};
 
 class Generator {
  public:
@@ -27,16 +31,26 @@ class Generator {
   std::u16string keyword() {
     const std::u16string a = word(), b = word();
     switch (pick(10)) {
-      case 0: return a;
-      case 1: return capital(a);
-      case 2: return a + capital(b);                         // camelCase
-      case 3: return a + u"-" + b;                           // kebab-case
-      case 4: return capital(a) + capital(b);                // PascalCase
-      case 5: return a + digits();                           // office2019
-      case 6: return abbreviation(a, b);                     // vsc, ffx
-      case 7: return kJapanese[pick(std::size(kJapanese))];  // kana and kanji
-      case 8: return a + u"_" + b + u"_" + word();
-      default: return a + b;
+      case 0:
+        return a;
+      case 1:
+        return capital(a);
+      case 2:
+        return a + capital(b);  // camelCase
+      case 3:
+        return a + u"-" + b;  // kebab-case
+      case 4:
+        return capital(a) + capital(b);  // PascalCase
+      case 5:
+        return a + digits();  // office2019
+      case 6:
+        return abbreviation(a, b);  // vsc, ffx
+      case 7:
+        return kJapanese[pick(std::size(kJapanese))];  // kana and kanji
+      case 8:
+        return a + u"_" + b + u"_" + word();
+      default:
+        return a + b;
     }
   }
 
@@ -53,7 +67,9 @@ class Generator {
 
  private:
   std::u16string word() { return kWords[pick(std::size(kWords))]; }
-  std::u16string digits() { return std::u16string(1, u'0' + pick(10)) + std::u16string(1, u'0' + pick(10)); }
+  std::u16string digits() {
+    return std::u16string(1, u'0' + pick(10)) + std::u16string(1, u'0' + pick(10));
+  }
   static std::u16string capital(std::u16string s) {
     s[0] = static_cast<char16_t>(s[0] - u'a' + u'A');
     return s;
@@ -79,9 +95,10 @@ FilterDatabase realisticCommands(std::uint32_t count, std::uint32_t seed) {
     list.history.push_back({k.substr(0, 1 + g.pick(k.size())), c, 1000000 + i});
   }
   // The writer wants one record per text and command.
-  std::sort(list.history.begin(), list.history.end(), [](const ListedUsage& a, const ListedUsage& b) {
-    return a.text != b.text ? a.text < b.text : a.command < b.command;
-  });
+  std::sort(list.history.begin(), list.history.end(),
+            [](const ListedUsage& a, const ListedUsage& b) {
+              return a.text != b.text ? a.text < b.text : a.command < b.command;
+            });
   list.history.erase(std::unique(list.history.begin(), list.history.end(),
                                  [](const ListedUsage& a, const ListedUsage& b) {
                                    return a.text == b.text && a.command == b.command;

@@ -102,7 +102,8 @@ void BM_AddOneCommandTo100k(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto db = std::make_unique<CommandDatabase>(fixture().db);
-    const Command c{u"newTool" + std::u16string(1, u'a' + n++ % 26), u"C:/new/tool.exe", u"-x", u"新しい"};
+    const Command c{u"newTool" + std::u16string(1, u'a' + n++ % 26), u"C:/new/tool.exe", u"-x",
+                    u"新しい"};
     state.ResumeTiming();
     db->addCommand(c);
     state.PauseTiming();

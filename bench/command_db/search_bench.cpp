@@ -64,11 +64,32 @@ const Keystrokes& keystrokeDatabase(std::uint32_t size) {
 // keywords.
 const std::vector<std::u16string>& typedTexts() {
   static const std::vector<std::u16string> texts = [] {
-    const std::u16string words[] = {
-        u"notepad", u"vsc", u"Chrome", u"dkr", u"ffx", u"gimp2", u"メモ", u"ゲーム", u"xyzq",
-        u"めも", u"げーむ", u"ﾒﾓ", u"ｎｏｔｅ",
-        u"powersh", u"PrjRpt", u"ctrlpnl", u"obl", u"teams-u", u"zq9", u"ExcelBud", u"ee", u"oo",
-        std::u16string(16, u'a'), u"abababababababab", u"a-a-a-a-a-a-a-a-", u"AaAaAaAaAaAaAaAa"};
+    const std::u16string words[] = {u"notepad",
+                                    u"vsc",
+                                    u"Chrome",
+                                    u"dkr",
+                                    u"ffx",
+                                    u"gimp2",
+                                    u"メモ",
+                                    u"ゲーム",
+                                    u"xyzq",
+                                    u"めも",
+                                    u"げーむ",
+                                    u"ﾒﾓ",
+                                    u"ｎｏｔｅ",
+                                    u"powersh",
+                                    u"PrjRpt",
+                                    u"ctrlpnl",
+                                    u"obl",
+                                    u"teams-u",
+                                    u"zq9",
+                                    u"ExcelBud",
+                                    u"ee",
+                                    u"oo",
+                                    std::u16string(16, u'a'),
+                                    u"abababababababab",
+                                    u"a-a-a-a-a-a-a-a-",
+                                    u"AaAaAaAaAaAaAaAa"};
     std::vector<std::u16string> out;
     for (const std::u16string& w : words) {
       for (std::size_t n = 1; n <= w.size(); ++n) out.push_back(w.substr(0, n));
@@ -236,7 +257,7 @@ BENCHMARK(BM_FirstSearchAfterLoad)
 void BM_FirstKeystrokesAfterLoad(benchmark::State& state) {
   const Keystrokes& data = keystrokeDatabase(static_cast<std::uint32_t>(state.range(0)));
   const std::vector<std::pair<const char*, std::u16string>> words = {
-      {"xyzq", u"xyzq"}, {"memo_hiragana", u"めも"}, {"ee", u"ee"},
+      {"xyzq", u"xyzq"},     {"memo_hiragana", u"めも"},      {"ee", u"ee"},
       {"PrjRpt", u"PrjRpt"}, {"note_fullwidth", u"ｎｏｔｅ"}, {"dkr", u"dkr"}};
   const ThreadUse threads = threadsOf(state);
   KeywordSearch search(threads);
@@ -300,9 +321,11 @@ void BM_MemoryAfterLoad(benchmark::State& state) {
     std::string path8;
     std::u16string path;
     explicit TemporaryFile(const std::string& bytes)
-        : path8((std::filesystem::temp_directory_path() / "bench_search_memory.ruvo_bin_10").string()),
+        : path8((std::filesystem::temp_directory_path() / "bench_search_memory.ruvo_bin_10")
+                    .string()),
           path(path8.begin(), path8.end()) {
-      std::ofstream(path8, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(path8, std::ios::binary)
+          .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     ~TemporaryFile() { std::filesystem::remove(path8); }
   };
@@ -319,10 +342,14 @@ void BM_MemoryAfterLoad(benchmark::State& state) {
     const std::size_t loadPeak = heap_peak::peakSinceReset();
     const std::size_t loaded = heap_peak::held() - base;
     const DatabaseTables& t = db->tables();
-    state.counters["commands_MB"] = static_cast<double>(t.commands.capacity() * sizeof(CommandRecord)) / 1e6;
-    state.counters["command_pool_MB"] = static_cast<double>(t.commandPool.units().capacity() * 2) / 1e6;
-    state.counters["history_MB"] = static_cast<double>(t.history.capacity() * sizeof(HistoryRecord) +
-                                                       t.historyPool.units().capacity() * 2) / 1e6;
+    state.counters["commands_MB"] =
+        static_cast<double>(t.commands.capacity() * sizeof(CommandRecord)) / 1e6;
+    state.counters["command_pool_MB"] =
+        static_cast<double>(t.commandPool.units().capacity() * 2) / 1e6;
+    state.counters["history_MB"] =
+        static_cast<double>(t.history.capacity() * sizeof(HistoryRecord) +
+                            t.historyPool.units().capacity() * 2) /
+        1e6;
 
     heap_peak::reset();
     auto search = std::make_unique<KeywordSearch>(ThreadUse::machineKept());
@@ -363,12 +390,21 @@ void BM_MemoryAfterLoad(benchmark::State& state) {
     db.reset();
   }
 }
-BENCHMARK(BM_MemoryAfterLoad)->Arg(1000)->Arg(1000000)->ArgName("commands")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfterLoad)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->ArgName("commands")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-const std::vector<std::u16string> kAdversarialTexts = {
-    std::u16string(32, u'a'), u"abababababababababababababababab", u"a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-",
-    u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", u"aabaabaabaabaabaabaabaabaabaabaa",
-    u"a_b_a_b_a_b_a_b_a_b_a_b_a_b_a_b_", u"AaAaAaAaAaAaAaAaAaAaAaAaAaAaAaAa"};
+const std::vector<std::u16string> kAdversarialTexts = {std::u16string(32, u'a'),
+                                                       u"abababababababababababababababab",
+                                                       u"a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-",
+                                                       u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
+                                                       u"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1",
+                                                       u"aabaabaabaabaabaabaabaabaabaabaa",
+                                                       u"a_b_a_b_a_b_a_b_a_b_a_b_a_b_a_b_",
+                                                       u"AaAaAaAaAaAaAaAaAaAaAaAaAaAaAaAa"};
 
 const CommandDatabase& adversarial() {
   static std::unique_ptr<CommandDatabase> db;
@@ -421,7 +457,8 @@ void BM_AdversarialEvaluation(benchmark::State& state) {
           for (int repeat = 0; repeat < 3; ++repeat) {
             const auto start = Clock::now();
             benchmark::DoNotOptimize(matcher.evaluate(db.lowerKeyword(i), q, keys));
-            us = std::min(us, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            us = std::min(us,
+                          std::chrono::duration<double, std::micro>(Clock::now() - start).count());
           }
           worst = std::max(worst, us);
           total += us;

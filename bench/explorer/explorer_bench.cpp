@@ -265,8 +265,7 @@ int main(int argc, char** argv) {
         measure(root.string(), kDefaultBudget, kNoLimit, runs, false, kOrdinary);
     print("ordinary filters, no result limit, the default budget", tight, kDefaultBudget);
     const std::uint32_t small = 512 * 1024;
-    const BudgetFigures evicting =
-        measure(root.string(), small, kNoLimit, runs, false, kOrdinary);
+    const BudgetFigures evicting = measure(root.string(), small, kNoLimit, runs, false, kOrdinary);
     print("ordinary filters, no result limit, a budget below what depth 4 needs", evicting, small);
   }
   const BudgetFigures window =
@@ -283,7 +282,8 @@ int main(int argc, char** argv) {
     const fs::path path = wide / ("folder " + std::to_string(10000 + folder));
     fs::create_directories(path);
     for (int photo = 0; photo < 12; ++photo) {
-      std::FILE* file = std::fopen((path / ("photo_" + std::to_string(100 + photo) + ".jpg")).c_str(), "w");
+      std::FILE* file =
+          std::fopen((path / ("photo_" + std::to_string(100 + photo) + ".jpg")).c_str(), "w");
       if (file) std::fclose(file);
     }
   }

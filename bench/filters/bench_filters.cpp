@@ -125,10 +125,14 @@ const Sources& sources(int size, int shape) {
 
 const std::string& sourceFor(int index, const Sources& s) {
   switch (index) {
-    case 0: return s.cmdDb;
-    case 4: return s.kws;
-    case 6: return s.xml;
-    default: return s.binary;
+    case 0:
+      return s.cmdDb;
+    case 4:
+      return s.kws;
+    case 6:
+      return s.xml;
+    default:
+      return s.binary;
   }
 }
 

@@ -60,8 +60,8 @@ Fixture& fixture() {
   return f;
 }
 
-void load(benchmark::State& state, const std::string& bytes, const db_filter::DataType* type, bool detect,
-          const char16_t* name) {
+void load(benchmark::State& state, const std::string& bytes, const db_filter::DataType* type,
+          bool detect, const char16_t* name) {
   Fixture& f = fixture();
   std::size_t peak = 0;
   for (auto _ : state) {
@@ -81,11 +81,19 @@ void load(benchmark::State& state, const std::string& bytes, const db_filter::Da
 }
 
 // The baseline: the native file read straight, no filter involved.
-void BM_Load_Native_Direct(benchmark::State& s) { load(s, fixture().native, &fixture().manager.native(), false, u"DB.ruvo_bin_10"); }
+void BM_Load_Native_Direct(benchmark::State& s) {
+  load(s, fixture().native, &fixture().manager.native(), false, u"DB.ruvo_bin_10");
+}
 // A drop of the same file: detection reads it through the repairing filter.
-void BM_Load_Native_Detected(benchmark::State& s) { load(s, fixture().native, nullptr, true, u"DB.ruvo_bin_10"); }
-void BM_Load_Xml_Chain(benchmark::State& s) { load(s, fixture().xml, fixture().xmlType, false, u"a.xml"); }
-void BM_Load_V01_Chain(benchmark::State& s) { load(s, fixture().v01, fixture().v01Type, false, u"cmd_db"); }
+void BM_Load_Native_Detected(benchmark::State& s) {
+  load(s, fixture().native, nullptr, true, u"DB.ruvo_bin_10");
+}
+void BM_Load_Xml_Chain(benchmark::State& s) {
+  load(s, fixture().xml, fixture().xmlType, false, u"a.xml");
+}
+void BM_Load_V01_Chain(benchmark::State& s) {
+  load(s, fixture().v01, fixture().v01Type, false, u"cmd_db");
+}
 
 void save(benchmark::State& state, const db_filter::DataType& type) {
   Fixture& f = fixture();

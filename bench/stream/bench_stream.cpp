@@ -35,7 +35,8 @@ const std::string& cp932Text() {
 
 const std::string& utf16Text() {
   static const std::string text = [] {
-    const std::u16string line = u"メモ帳,C:/Program Files/メモ/notepad.exe,漢字かなカナ comment\r\n";
+    const std::u16string line =
+        u"メモ帳,C:/Program Files/メモ/notepad.exe,漢字かなカナ comment\r\n";
     const std::string bytes(reinterpret_cast<const char*>(line.data()), line.size() * 2);
     std::string out;
     out.reserve(inputSize + bytes.size());
@@ -44,7 +45,6 @@ const std::string& utf16Text() {
   }();
   return text;
 }
-
 
 // Pulls every window of the reader through, as a scanner would.
 std::size_t consumeAll(tansy::LookaheadReader& reader) {

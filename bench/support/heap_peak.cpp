@@ -17,8 +17,7 @@ void* allocate(std::size_t n) {
   *static_cast<std::size_t*>(p) = n;
   const std::size_t now = heldBytes += n;
   std::size_t peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {}
   return static_cast<char*>(p) + 16;
 }
 

@@ -36,11 +36,14 @@ class Zipf {
 
 std::u16string withCase(std::u16string word, std::mt19937& random) {
   switch (random() % 8) {
-    case 0: word[0] = static_cast<char16_t>(word[0] - u'a' + u'A'); break;
+    case 0:
+      word[0] = static_cast<char16_t>(word[0] - u'a' + u'A');
+      break;
     case 1:
       for (char16_t& u : word) u = static_cast<char16_t>(u - u'a' + u'A');
       break;
-    default: break;
+    default:
+      break;
   }
   return word;
 }
@@ -54,7 +57,8 @@ FilterDatabase realShapedDatabase(int commands, int usages) {
                                             u"C:/Program Files (x86)/Vendor Software/Product/",
                                             u"D:/Tools/Portable Applications/Vendor/",
                                             u"C:/Users/user/AppData/Local/Programs/"};
-  static const char16_t* const arguments[] = {u"--disable-gpu", u"-open \"%1\" /q", u"/n", u"-profile work"};
+  static const char16_t* const arguments[] = {u"--disable-gpu", u"-open \"%1\" /q", u"/n",
+                                              u"-profile work"};
   std::vector<std::u16string> common(1000);
   for (auto& word : common) word = randomWord(random, 3, 9);
   const Zipf commonRank(common.size());
@@ -73,7 +77,8 @@ FilterDatabase realShapedDatabase(int commands, int usages) {
       c.keyword = (random() % 5 == 0) ? std::u16string(kana[random() % 5]) : u"";
       c.keyword += withCase(randomWord(random, 4, 12), random);
     }
-    c.path = vendors[random() % 4] + randomWord(random, 4, 10) + u"/bin/" + randomWord(random, 3, 8) + u".exe";
+    c.path = vendors[random() % 4] + randomWord(random, 4, 10) + u"/bin/" +
+             randomWord(random, 3, 8) + u".exe";
     if (random() % 3 == 0) c.args = arguments[random() % 4];
     if (random() % 2 == 0) c.comment = u"コメント <" + c.keyword + u"> & notes";
     db.commands.push_back(std::move(c));
@@ -88,8 +93,9 @@ FilterDatabase realShapedDatabase(int commands, int usages) {
     const std::uint32_t command = (random() % 100 < 31) ? random() % top : random() % count;
     const std::u16string& keyword = db.commands[command].keyword;
     const std::size_t length = std::min<std::size_t>(keyword.size(), 1 + random() % 3);
-    db.history.push_back(ListedUsage{keyword.substr(0, length), command,
-                                     1000000000u + static_cast<std::uint32_t>(random() % 300000000u)});
+    db.history.push_back(
+        ListedUsage{keyword.substr(0, length), command,
+                    1000000000u + static_cast<std::uint32_t>(random() % 300000000u)});
   }
   return db;
 }

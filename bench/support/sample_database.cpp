@@ -13,7 +13,8 @@ FilterDatabase sampleDatabase(int commands, int usages) {
   for (int i = 0; i < commands; ++i) {
     Command c;
     c.keyword = (i % 5 == 0) ? std::u16string(kana[next() % 5]) : u"";
-    for (unsigned n = 4 + next() % 8; n > 0; --n) c.keyword += static_cast<char16_t>(u'a' + next() % 26);
+    for (unsigned n = 4 + next() % 8; n > 0; --n)
+      c.keyword += static_cast<char16_t>(u'a' + next() % 26);
     c.path = u"C:/Program Files/Vendor " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
              u"/" + c.keyword + u"/application.exe";
     if (i % 3 == 0) c.args = u"-open \"%1\" /q";
@@ -22,8 +23,8 @@ FilterDatabase sampleDatabase(int commands, int usages) {
   }
   for (int i = 0; i < usages; ++i) {
     // Spread over all commands whatever their number.
-    const auto command =
-        static_cast<std::uint32_t>((std::uint64_t{next()} << 16 | next()) % static_cast<std::uint64_t>(commands));
+    const auto command = static_cast<std::uint32_t>((std::uint64_t{next()} << 16 | next()) %
+                                                    static_cast<std::uint64_t>(commands));
     const std::u16string& keyword = db.commands[command].keyword;
     db.history.push_back(ListedUsage{keyword.substr(0, 1 + i % 3), command,
                                      1000000000u + 37u * static_cast<std::uint32_t>(i)});

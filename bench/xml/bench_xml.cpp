@@ -36,7 +36,8 @@ const std::vector<Row>& rows() {
     std::vector<Row> v;
     for (int i = 0; i < kElements; ++i) {
       const std::u16string n = number(i);
-      v.push_back({u"keyword" + n, u"C:/Tools/tool" + n + u".exe", u"/q \"%1\"", u"説明 " + n + u" & 補足"});
+      v.push_back({u"keyword" + n, u"C:/Tools/tool" + n + u".exe", u"/q \"%1\"",
+                   u"説明 " + n + u" & 補足"});
     }
     return v;
   }();
@@ -69,11 +70,10 @@ const std::string& document() {
   return bytes;
 }
 
-
 void setThroughput(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["MB/s"] =
-      benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6,
+                                              benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // As a database reader would: every name and value copied out.

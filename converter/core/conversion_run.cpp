@@ -46,8 +46,12 @@ struct Failure {
 class WatchedOutputStream : public tansy::OutputStream {
  public:
   explicit WatchedOutputStream(tansy::OutputStream& out) : out_(out) {}
-  void write(const void* buffer, std::size_t n) override { watch([&] { out_.write(buffer, n); }); }
-  void flush() override { watch([&] { out_.flush(); }); }
+  void write(const void* buffer, std::size_t n) override {
+    watch([&] { out_.write(buffer, n); });
+  }
+  void flush() override {
+    watch([&] { out_.flush(); });
+  }
   bool failed() const { return failed_; }
 
  private:
@@ -271,7 +275,9 @@ class ConversionRun {
     }
     if (db_filter::sameFormat(to, manager_.native())) {
       if (!outputIsStandard()) progress_.begin(u"書き込み中", 0);
-      write([&native](tansy::OutputStream& out) { out.write(native.bytes().data(), native.bytes().size()); });
+      write([&native](tansy::OutputStream& out) {
+        out.write(native.bytes().data(), native.bytes().size());
+      });
       return;
     }
     progress_.begin(u"出力の形式へ変換中", native.bytes().size());
@@ -283,7 +289,9 @@ class ConversionRun {
       } catch (...) {
         throw saveFailure();
       }
-      write([&result](tansy::OutputStream& out) { out.write(result.bytes().data(), result.bytes().size()); });
+      write([&result](tansy::OutputStream& out) {
+        out.write(result.bytes().data(), result.bytes().size());
+      });
       return;
     }
     write([&](tansy::OutputStream& out) {
@@ -349,7 +357,8 @@ int printText(ConverterConsole& console, const ConverterSetup& setup, const std:
     return kSuccess;
   } catch (...) {
     console.writeErrorText(setup.programName + u": " +
-                           document_message::stdoutFailed(tansy::currentExceptionMessage()) + u"\n");
+                           document_message::stdoutFailed(tansy::currentExceptionMessage()) +
+                           u"\n");
     return kWriteFailed;
   }
 }

@@ -55,8 +55,8 @@ std::u16string accessText(const Manager& manager, const DataType* type) {
 std::u16string usageText(std::u16string_view programName) {
   const std::u16string name(programName);
   return u"使い方: " + name + u" [--from 形式] [--to 形式] [--filters フォルダ] 入力|- 出力|-\n" +
-         u"        " + name + u" --list [--filters フォルダ]\n" + u"        " + name + u" --help\n" +
-         u"        " + name + u" --version\n";
+         u"        " + name + u" --list [--filters フォルダ]\n" + u"        " + name +
+         u" --help\n" + u"        " + name + u" --version\n";
 }
 
 std::u16string helpText(std::u16string_view programName) {

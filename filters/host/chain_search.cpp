@@ -16,7 +16,8 @@ class ChainSearch {
  public:
   explicit ChainSearch(const std::vector<FilterInterface>& table) : table_(table) {}
 
-  std::optional<ConversionChain> find(const DataType& source, const DataType& target, std::size_t limit) const {
+  std::optional<ConversionChain> find(const DataType& source, const DataType& target,
+                                      std::size_t limit) const {
     if (sameFormat(source, target)) return ConversionChain{};
     if (target.type_version == 0) return towardsNamed(source, target);
     if (source.type_version < target.type_version) return upwards(source, target, limit);
@@ -25,11 +26,14 @@ class ChainSearch {
   }
 
  private:
-  bool hasSource(std::size_t pos, const DataType& type) const { return sameFormat(*table_[pos].source, type); }
+  bool hasSource(std::size_t pos, const DataType& type) const {
+    return sameFormat(*table_[pos].source, type);
+  }
 
   // Tries the largest step first: the scan starts after the last interface
   // of the current source and moves backwards through its run.
-  std::optional<ConversionChain> upwards(const DataType& source, const DataType& target, std::size_t limit) const {
+  std::optional<ConversionChain> upwards(const DataType& source, const DataType& target,
+                                         std::size_t limit) const {
     ConversionChain chain;
     const DataType* current = &source;
     std::size_t pos = 0;
@@ -120,7 +124,8 @@ class ChainSearch {
 
   // A target without a number: a direct interface from the source, else the
   // best chain into one of the numbered formats that convert to the target.
-  std::optional<ConversionChain> towardsNamed(const DataType& source, const DataType& target) const {
+  std::optional<ConversionChain> towardsNamed(const DataType& source,
+                                              const DataType& target) const {
     const std::size_t n = table_.size();
     std::size_t pos = 0;
     while (pos < n && table_[pos].source->type_version == 0 && !hasSource(pos, source)) ++pos;
@@ -149,8 +154,8 @@ class ChainSearch {
 
 }  // namespace
 
-std::optional<ConversionChain> findChain(const std::vector<FilterInterface>& table, const DataType& source,
-                                         const DataType& target) {
+std::optional<ConversionChain> findChain(const std::vector<FilterInterface>& table,
+                                         const DataType& source, const DataType& target) {
   return ChainSearch(table).find(source, target, kNoLimit);
 }
 

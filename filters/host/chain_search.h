@@ -24,8 +24,8 @@ namespace db_filter {
 
 // The chain from source to target, empty when the two are the same format;
 // none when there is no chain. table must be in interface order.
-std::optional<ConversionChain> findChain(const std::vector<FilterInterface>& table, const DataType& source,
-                                         const DataType& target);
+std::optional<ConversionChain> findChain(const std::vector<FilterInterface>& table,
+                                         const DataType& source, const DataType& target);
 
 }  // namespace db_filter
 

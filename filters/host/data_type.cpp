@@ -15,7 +15,9 @@ bool sameFormat(const DataType& a, std::uint32_t version, std::u16string_view na
   return version != 0 || a.type_name == name;
 }
 
-bool sameFormat(const DataType& a, const DataType& b) { return sameFormat(a, b.type_version, b.type_name); }
+bool sameFormat(const DataType& a, const DataType& b) {
+  return sameFormat(a, b.type_version, b.type_name);
+}
 
 bool typeLess(const DataType& a, const DataType& b) {
   if (a.type_version != b.type_version) return a.type_version < b.type_version;

@@ -28,16 +28,19 @@ std::optional<std::u16string> copyText(const char16_t* text) {
 bool isLibraryName(const std::u16string& name) {
   const std::size_t dot = name.rfind(u'.');
   if (dot == std::u16string::npos) return false;
-  return tansy::toLowerCopy(std::u16string_view(name).substr(dot + 1)) == tansy::dynamic_library::fileExtension();
+  return tansy::toLowerCopy(std::u16string_view(name).substr(dot + 1)) ==
+         tansy::dynamic_library::fileExtension();
 }
 
 }  // namespace
 
 FiltersInitalizer::RegisterDllFail::RegisterDllFail()
-    : tansy::Exception(tansy::ErrorKind::Other, u"すべてのデータ変換用インターフェイスが実装されていません。") {}
+    : tansy::Exception(tansy::ErrorKind::Other,
+                       u"すべてのデータ変換用インターフェイスが実装されていません。") {}
 
 std::u16string FiltersInitalizer::programFolder() {
-  return tansy::joinPath(tansy::directoryPart(tansy::normalizePath(tansy::executablePath())), u"DB_Filters");
+  return tansy::joinPath(tansy::directoryPart(tansy::normalizePath(tansy::executablePath())),
+                         u"DB_Filters");
 }
 
 FiltersInitalizer::FiltersInitalizer(const std::u16string& folder) {
@@ -70,11 +73,14 @@ FiltersInitalizer::FiltersInitalizer(const std::u16string& folder) {
   }
 }
 
-void FiltersInitalizer::registerLibrary(const std::u16string& path, std::vector<RegisteredInterface>& found) {
+void FiltersInitalizer::registerLibrary(const std::u16string& path,
+                                        std::vector<RegisteredInterface>& found) {
   const tansy::DynamicLibrary library(path);
-  const auto getCount = reinterpret_cast<GetInterfaceCountFunction>(library.symbol("GetInterfaceCount"));
+  const auto getCount =
+      reinterpret_cast<GetInterfaceCountFunction>(library.symbol("GetInterfaceCount"));
   const auto getInfo = reinterpret_cast<GetFilterInfoFunction>(library.symbol("GetFilterInfo"));
-  if (getCount == nullptr || getInfo == nullptr || library.symbol("Convert") == nullptr) throw RegisterDllFail();
+  if (getCount == nullptr || getInfo == nullptr || library.symbol("Convert") == nullptr)
+    throw RegisterDllFail();
 
   // Whatever a library throws is ended here, while it is still loaded: the
   // exception object's code lives in the library, and the library goes when
@@ -109,7 +115,8 @@ void FiltersInitalizer::registerLibrary(const std::u16string& path, std::vector<
     r.dllPath = path;
     r.number = static_cast<std::uint32_t>(i);
     r.source = DataType{info.sourceVersion, std::move(*sourceName), splitPatterns(*sourcePatterns)};
-    r.destination = DataType{info.destinationVersion, std::move(*destinationName), splitPatterns(*destinationPatterns)};
+    r.destination = DataType{info.destinationVersion, std::move(*destinationName),
+                             splitPatterns(*destinationPatterns)};
     if (sameFormat(r.source, r.destination)) throw RegisterDllFail();
     found.push_back(std::move(r));
   }

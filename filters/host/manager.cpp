@@ -30,7 +30,8 @@ struct StepRecord {
   ConvertArgs args;
   tansy::InputStream* input;
   std::string* output;
-  tansy::OutputStream* stream;  // instead of output, for the last step of a conversion into a stream
+  tansy::OutputStream*
+      stream;  // instead of output, for the last step of a conversion into a stream
   std::exception_ptr error;
 };
 static_assert(offsetof(StepRecord, args) == 0, "the filter sees the record as its ConvertArgs");
@@ -61,8 +62,9 @@ void LINTEL_CDECL writeStep(void* context, const void* buffer, std::uint32_t cou
 }
 
 std::u16string convertFailDetail(Manager::ConvertFail::Code code) {
-  return code == Manager::ConvertFail::kNoChain ? u"この形式に対応したデータ変換フィルタがありませんでした。"
-                                                : u"不正なフォーマットです。";
+  return code == Manager::ConvertFail::kNoChain
+             ? u"この形式に対応したデータ変換フィルタがありませんでした。"
+             : u"不正なフォーマットです。";
 }
 
 // Longer than any reason a library of ours gives; a text without its end
@@ -73,7 +75,8 @@ constexpr std::size_t kLongestFilterDetail = 1024;
 // say: memory exhaustion is thrown, bad data returns the library's detail
 // (empty when it has none, or cannot say).
 std::u16string filterRefusal(const tansy::DynamicLibrary& library) {
-  const auto ask = reinterpret_cast<GetLastConvertMessageFunction>(library.symbol("GetLastConvertMessage"));
+  const auto ask =
+      reinterpret_cast<GetLastConvertMessageFunction>(library.symbol("GetLastConvertMessage"));
   if (ask == nullptr) return {};
   ConvertMessage message{kConvertSucceeded, nullptr};
   ask(&message);
@@ -96,7 +99,8 @@ using Refusals = std::vector<std::pair<const DataType*, std::u16string>>;
 // of its own rather than a way to read one. Empty: the code's own text.
 std::u16string notDetectedDetail(bool empty, std::u16string_view name, const DataType* preferred,
                                  const std::vector<const DataType*>& candidates,
-                                 const std::vector<const DataType*>& saveList, const Refusals& refusals) {
+                                 const std::vector<const DataType*>& saveList,
+                                 const Refusals& refusals) {
   const std::u16string emptyText = u"データが空です。";
   const DataType* claimed = nullptr;
   for (const DataType* c : candidates) {
@@ -161,8 +165,10 @@ void CommandListSink::take(FilterDatabase list, const DataType& source) {
   loaded_ = &source;
 }
 
-Manager::ConvertFail::ConvertFail(Code code, ConversionChain chain, std::size_t step, std::u16string detail)
-    : tansy::Exception(tansy::ErrorKind::BadFormat, detail.empty() ? convertFailDetail(code) : std::move(detail)),
+Manager::ConvertFail::ConvertFail(Code code, ConversionChain chain, std::size_t step,
+                                  std::u16string detail)
+    : tansy::Exception(tansy::ErrorKind::BadFormat,
+                       detail.empty() ? convertFailDetail(code) : std::move(detail)),
       code_(code),
       chain_(std::move(chain)),
       step_(step) {}
@@ -191,7 +197,8 @@ void Manager::build(const std::vector<RegisteredInterface>& registered) {
   // conversion.
   std::vector<const RegisteredInterface*> usable;
   for (const RegisteredInterface& r : registered) {
-    if (r.source.type_version != kAllFormatsVersion && r.destination.type_version != kAllFormatsVersion) {
+    if (r.source.type_version != kAllFormatsVersion &&
+        r.destination.type_version != kAllFormatsVersion) {
       usable.push_back(&r);
     }
   }
@@ -215,23 +222,27 @@ void Manager::build(const std::vector<RegisteredInterface>& registered) {
 
   interfaces_.clear();
   for (const RegisteredInterface* r : usable) {
-    interfaces_.push_back(FilterInterface{r->dllPath, r->number, entryFor(r->source), entryFor(r->destination)});
+    interfaces_.push_back(
+        FilterInterface{r->dllPath, r->number, entryFor(r->source), entryFor(r->destination)});
   }
-  std::stable_sort(interfaces_.begin(), interfaces_.end(), [](const FilterInterface& a, const FilterInterface& b) {
-    if (typeLess(*a.source, *b.source)) return true;
-    if (typeLess(*b.source, *a.source)) return false;
-    return a.destination->type_version < b.destination->type_version;
-  });
+  std::stable_sort(interfaces_.begin(), interfaces_.end(),
+                   [](const FilterInterface& a, const FilterInterface& b) {
+                     if (typeLess(*a.source, *b.source)) return true;
+                     if (typeLess(*b.source, *a.source)) return false;
+                     return a.destination->type_version < b.destination->type_version;
+                   });
 
   loadList_.clear();
   saveList_.clear();
   for (std::size_t i = 0; i + 1 < types_.size(); ++i) {
     const DataType* type = &types_[i];
     const bool isNative = type == native_;
-    const bool isSource = std::any_of(interfaces_.begin(), interfaces_.end(),
-                                      [type](const FilterInterface& f) { return f.source == type; });
-    const bool isDestination = std::any_of(interfaces_.begin(), interfaces_.end(),
-                                           [type](const FilterInterface& f) { return f.destination == type; });
+    const bool isSource =
+        std::any_of(interfaces_.begin(), interfaces_.end(),
+                    [type](const FilterInterface& f) { return f.source == type; });
+    const bool isDestination =
+        std::any_of(interfaces_.begin(), interfaces_.end(),
+                    [type](const FilterInterface& f) { return f.destination == type; });
     if (isNative || isSource) loadList_.push_back(type);
     if (isNative || isDestination) saveList_.push_back(type);
   }
@@ -253,14 +264,16 @@ const DataType* Manager::find(const std::vector<const DataType*>& list, std::uin
   return nullptr;
 }
 
-const DataType* Manager::findByName(const std::vector<const DataType*>& list, std::u16string_view name) {
+const DataType* Manager::findByName(const std::vector<const DataType*>& list,
+                                    std::u16string_view name) {
   for (const DataType* type : list) {
     if (type->type_name == name) return type;
   }
   return nullptr;
 }
 
-std::optional<std::size_t> Manager::indexOf(const std::vector<const DataType*>& list, const DataType* type) {
+std::optional<std::size_t> Manager::indexOf(const std::vector<const DataType*>& list,
+                                            const DataType* type) {
   if (type == nullptr) return std::nullopt;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i] == type || sameFormat(*list[i], *type)) return i;
@@ -277,7 +290,8 @@ const DataType* Manager::savableAs(const DataType* loaded) const {
   return nullptr;
 }
 
-std::optional<ConversionChain> Manager::findChain(const DataType& source, const DataType& target) const {
+std::optional<ConversionChain> Manager::findChain(const DataType& source,
+                                                  const DataType& target) const {
   return db_filter::findChain(interfaces_, source, target);
 }
 
@@ -292,8 +306,9 @@ void Manager::convert(const DataType& target, tansy::InputStream& input, const D
 }
 
 // Into the sink, or with out into that stream.
-void Manager::convertChain(const DataType& target, tansy::InputStream& input, const DataType& source,
-                           DatabaseSink* sink, tansy::OutputStream* out) const {
+void Manager::convertChain(const DataType& target, tansy::InputStream& input,
+                           const DataType& source, DatabaseSink* sink,
+                           tansy::OutputStream* out) const {
   const std::optional<ConversionChain> found = findChain(source, target);
   if (!found) throw ConvertFail(ConvertFail::kNoChain);
   const ConversionChain& chain = *found;
@@ -303,7 +318,8 @@ void Manager::convertChain(const DataType& target, tansy::InputStream& input, co
       out->write(bytes.data(), bytes.size());
       return;
     }
-    if (!sink->accept(bytes, source)) throw ConvertFail(ConvertFail::kBadData, {}, 0, sink->refusal());
+    if (!sink->accept(bytes, source))
+      throw ConvertFail(ConvertFail::kBadData, {}, 0, sink->refusal());
     return;
   }
 
@@ -314,14 +330,16 @@ void Manager::convertChain(const DataType& target, tansy::InputStream& input, co
     const tansy::DynamicLibrary* const library = &this->library(step.dllPath);
     const auto convertFunction = reinterpret_cast<ConvertFunction>(library->symbol("Convert"));
     if (convertFunction == nullptr) {
-      throw tansy::Exception(tansy::ErrorKind::Other,
-                             u"\"" + step.dllPath + u"\" の変換用インターフェイスが取得できませんでした。");
+      throw tansy::Exception(
+          tansy::ErrorKind::Other,
+          u"\"" + step.dllPath + u"\" の変換用インターフェイスが取得できませんでした。");
     }
 
     tansy::ViewInputStream previous(stepInput);
     stepOutput.clear();
     tansy::OutputStream* const stream = k + 1 == chain.size() ? out : nullptr;
-    StepRecord record{{nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, stream, nullptr};
+    StepRecord record{
+        {nullptr, readStep, writeStep}, k == 0 ? &input : &previous, &stepOutput, stream, nullptr};
     record.args.context = &record;
     // A filter that throws has failed like one that returns false; its
     // exception ends here, while its library is still loaded (the object's
@@ -365,8 +383,8 @@ void Manager::detect(tansy::InputStream& input, std::u16string_view name, const 
   namingMemory([&] { detectFormat(input, name, preferred, sink); });
 }
 
-void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name, const DataType* preferred,
-                           DatabaseSink& sink) const {
+void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name,
+                           const DataType* preferred, DatabaseSink& sink) const {
   const std::string bytes = readWhole(input);
   std::vector<const DataType*> candidates(loadList_.begin(), loadList_.end() - 1);
 
@@ -383,9 +401,9 @@ void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name, 
   // (a damaged database must not come out as a list of nonsense keywords
   // that a save then writes over the good file). Empty input is a file for
   // no other reader either.
-  const bool nameClaimsChecked = std::any_of(candidates.begin(), candidates.end(), [&](const DataType* c) {
-    return matchesAnyPattern(*c, name) && !acceptsEmptyInput(*c);
-  });
+  const bool nameClaimsChecked = std::any_of(
+      candidates.begin(), candidates.end(),
+      [&](const DataType* c) { return matchesAnyPattern(*c, name) && !acceptsEmptyInput(*c); });
   const auto mayRead = [&](const DataType* c) {
     if (matchesAnyPattern(*c, name) && acceptsEmptyInput(*c)) return true;
     if (bytes.empty()) return false;
@@ -417,7 +435,8 @@ void Manager::detectFormat(tansy::InputStream& input, std::u16string_view name, 
     }
   }
   // Of the others, those that check their data first.
-  std::stable_partition(rest.begin(), rest.end(), [this](const DataType* c) { return !acceptsEmptyInput(*c); });
+  std::stable_partition(rest.begin(), rest.end(),
+                        [this](const DataType* c) { return !acceptsEmptyInput(*c); });
   for (const DataType* c : rest) {
     if (attempt(c)) return;
   }

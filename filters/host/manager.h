@@ -93,7 +93,8 @@ class Manager {
     enum Code { kBadData = 0, kNoChain = 1, kNotDetected = 2 };
     // An empty detail is the code's own text; a filter or a reader that
     // said why it refused gives its words instead.
-    ConvertFail(Code code, ConversionChain chain = {}, std::size_t step = 0, std::u16string detail = {});
+    ConvertFail(Code code, ConversionChain chain = {}, std::size_t step = 0,
+                std::u16string detail = {});
     Code code() const { return code_; }
     const ConversionChain& chain() const { return chain_; }
     std::size_t step() const { return step_; }
@@ -135,9 +136,11 @@ class Manager {
   static const DataType* find(const std::vector<const DataType*>& list, std::uint32_t version,
                               std::u16string_view name);
   // The entry whose name is exactly this, or null.
-  static const DataType* findByName(const std::vector<const DataType*>& list, std::u16string_view name);
+  static const DataType* findByName(const std::vector<const DataType*>& list,
+                                    std::u16string_view name);
   // The position of the format in the list, or none.
-  static std::optional<std::size_t> indexOf(const std::vector<const DataType*>& list, const DataType* type);
+  static std::optional<std::size_t> indexOf(const std::vector<const DataType*>& list,
+                                            const DataType* type);
 
   // The format a file read as `loaded` is saved back in: itself when it can
   // be written; the native type when it is a read-only variant of it (its
@@ -177,8 +180,8 @@ class Manager {
   void loadStrict(tansy::InputStream& input, const DataType& type, std::u16string_view name,
                   CommandListSink& sink) const;
   // Drag and drop and recent files: detection with a preferred format.
-  void loadWithDetection(tansy::InputStream& input, const DataType* preferred, std::u16string_view name,
-                         DatabaseSink& sink) const {
+  void loadWithDetection(tansy::InputStream& input, const DataType* preferred,
+                         std::u16string_view name, DatabaseSink& sink) const {
     detect(input, name, preferred, sink);
   }
   // The list written as a native file and converted to type, entirely in

@@ -25,7 +25,9 @@ FILTER_EXPORT bool LINTEL_CDECL Convert(std::int32_t index, const ConvertArgs* a
 }
 
 // Optional beside the three: why the last Convert of this thread failed.
-FILTER_EXPORT void LINTEL_CDECL GetLastConvertMessage(ConvertMessage* out) { exportLastConvertMessage(out); }
+FILTER_EXPORT void LINTEL_CDECL GetLastConvertMessage(ConvertMessage* out) {
+  exportLastConvertMessage(out);
+}
 
 }  // extern "C"
 
@@ -33,4 +35,5 @@ FILTER_EXPORT void LINTEL_CDECL GetLastConvertMessage(ConvertMessage* out) { exp
 static_assert(sizeof(GetInterfaceCountFunction(&GetInterfaceCount)) > 0, "GetInterfaceCount");
 static_assert(sizeof(GetFilterInfoFunction(&GetFilterInfo)) > 0, "GetFilterInfo");
 static_assert(sizeof(ConvertFunction(&Convert)) > 0, "Convert");
-static_assert(sizeof(GetLastConvertMessageFunction(&GetLastConvertMessage)) > 0, "GetLastConvertMessage");
+static_assert(sizeof(GetLastConvertMessageFunction(&GetLastConvertMessage)) > 0,
+              "GetLastConvertMessage");

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool pipe = data[0] & 1;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  for (const ListReadMode mode : {ListReadMode::KeywordManager, ListReadMode::Filter, ListReadMode::Tolerant}) {
+  for (const ListReadMode mode :
+       {ListReadMode::KeywordManager, ListReadMode::Filter, ListReadMode::Tolerant}) {
     FilterDatabase list;
     try {
       tansy::MemoryInputStream in(bytes, !pipe);

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool strictOk = readAs(bytes, BinaryReading::Strict, strict);
   const bool tolerantOk = readAs(bytes, BinaryReading::Tolerant, tolerant);
   if (strictOk && !tolerantOk) std::abort();
-  if (strictOk && (!(strict.commands == tolerant.commands) || !(strict.history == tolerant.history))) std::abort();
+  if (strictOk &&
+      (!(strict.commands == tolerant.commands) || !(strict.history == tolerant.history)))
+    std::abort();
   if (tolerantOk) checkWritesValidFile(tolerant);
   return 0;
 }

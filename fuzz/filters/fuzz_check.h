@@ -14,7 +14,8 @@ inline void checkWritesValidFile(const FilterDatabase& database) {
   tansy::MemoryOutputStream out;
   writeBinaryDatabase(database, out);
   tansy::MemoryInputStream in(out.bytes());
-  const FilterDatabase back = readBinaryDatabase(in, BinaryReading::Strict);  // throws, and so fails, if invalid
+  const FilterDatabase back =
+      readBinaryDatabase(in, BinaryReading::Strict);  // throws, and so fails, if invalid
   if (back.commands.size() != database.commands.size()) std::abort();
   if (back.history.size() > database.history.size()) std::abort();
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tansy::MemoryInputStream again(out.bytes());
   FilterDatabase back;
   readXmlExchangeFile(again, back);
-  if (!(back.commands == database.commands) || back.history.size() != database.history.size()) std::abort();
+  if (!(back.commands == database.commands) || back.history.size() != database.history.size())
+    std::abort();
   checkWritesValidFile(database);
   return 0;
 }

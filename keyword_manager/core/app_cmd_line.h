@@ -57,12 +57,20 @@ class AppCmdLine {
   static std::u16string unknownOptionText(std::u16string_view name);
   static constexpr char16_t kNoAutosaveTargetText[] =
       u"終了時自動保存が有効になっていますが、保存対象が設定されていません。";
-  static constexpr char16_t kUnsupportedLoadTypeText[] = u"サポートしていない形式でファイルを開こうとしました。";
+  static constexpr char16_t kUnsupportedLoadTypeText[] =
+      u"サポートしていない形式でファイルを開こうとしました。";
   static constexpr char16_t kUnsupportedSaveTypeText[] =
       u"サポートしていない形式でファイルを自動保存しようとしました。";
 
  private:
-  enum class Target { loadPath, loadTypeVersion, loadTypeName, savePath, saveTypeVersion, saveTypeName };
+  enum class Target {
+    loadPath,
+    loadTypeVersion,
+    loadTypeName,
+    savePath,
+    saveTypeVersion,
+    saveTypeName
+  };
 
   void setValue(std::u16string_view value);
 

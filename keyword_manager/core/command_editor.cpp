@@ -79,7 +79,8 @@ void sortByKey(const ColumnKeys& keys, std::vector<std::uint32_t>& order) {
     const Task task = stack.back();
     stack.pop_back();
     if (task.hi - task.lo <= kSmall) {
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(task.lo), order.begin() + static_cast<std::ptrdiff_t>(task.hi),
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(task.lo),
+                order.begin() + static_cast<std::ptrdiff_t>(task.hi),
                 [&](std::uint32_t a, std::uint32_t b) { return lessFrom(a, b, task.depth); });
       continue;
     }
@@ -119,7 +120,8 @@ void sortByKey(const ColumnKeys& keys, std::vector<std::uint32_t>& order) {
     if (task.hi > gt) stack.push_back({gt, task.hi, depth});
     if (pivot == 0) {
       // Keys that ended here are equal: in row order.
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(lt), order.begin() + static_cast<std::ptrdiff_t>(gt));
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(lt),
+                order.begin() + static_cast<std::ptrdiff_t>(gt));
     } else if (gt > lt) {
       stack.push_back({lt, gt, depth + 1});
     }
@@ -128,7 +130,8 @@ void sortByKey(const ColumnKeys& keys, std::vector<std::uint32_t>& order) {
 
 // The rows' new order: by the column's texts, rows with equal texts in the
 // order they had (stable, also descending).
-std::vector<std::uint32_t> sortedOrder(const std::vector<CommandStore::Ref>& rows, int column, bool descending) {
+std::vector<std::uint32_t> sortedOrder(const std::vector<CommandStore::Ref>& rows, int column,
+                                       bool descending) {
   const ColumnKeys keys(rows, column);
   std::vector<std::uint32_t> order(rows.size());
   std::iota(order.begin(), order.end(), 0u);

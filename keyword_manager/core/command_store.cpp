@@ -13,7 +13,8 @@ bool CommandStore::storedLess(const Stored& a, const Stored& b) {
 
 CommandStore CommandStore::fromList(FilterDatabase list) {
   for (const ListedUsage& usage : list.history) {
-    if (usage.command >= list.commands.size()) throw std::out_of_range("usage of a missing command");
+    if (usage.command >= list.commands.size())
+      throw std::out_of_range("usage of a missing command");
   }
   CommandStore store;
   std::vector<Commands::iterator> byIndex;
@@ -27,7 +28,9 @@ CommandStore CommandStore::fromList(FilterDatabase list) {
   // usages sort by a number instead of by four strings each time. Files the
   // system writes hold their commands in that order already: one pass finds
   // out, and the ranks are then the list indices.
-  const auto less = [&](std::uint32_t a, std::uint32_t b) { return storedLess(*byIndex[a], *byIndex[b]); };
+  const auto less = [&](std::uint32_t a, std::uint32_t b) {
+    return storedLess(*byIndex[a], *byIndex[b]);
+  };
   std::vector<std::uint32_t> order(byIndex.size());
   std::iota(order.begin(), order.end(), 0u);
   if (!std::is_sorted(order.begin(), order.end(), less)) {
@@ -36,9 +39,13 @@ CommandStore CommandStore::fromList(FilterDatabase list) {
     for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
     // Stable: a command's usages keep the order the reader gave them.
     std::stable_sort(list.history.begin(), list.history.end(),
-                     [&](const ListedUsage& a, const ListedUsage& b) { return rank[a.command] < rank[b.command]; });
+                     [&](const ListedUsage& a, const ListedUsage& b) {
+                       return rank[a.command] < rank[b.command];
+                     });
   } else {
-    const auto byCommand = [](const ListedUsage& a, const ListedUsage& b) { return a.command < b.command; };
+    const auto byCommand = [](const ListedUsage& a, const ListedUsage& b) {
+      return a.command < b.command;
+    };
     if (!std::is_sorted(list.history.begin(), list.history.end(), byCommand)) {
       std::stable_sort(list.history.begin(), list.history.end(), byCommand);
     }
@@ -100,10 +107,12 @@ CommandStore::Ref CommandStore::append(Command command) {
 
 std::pair<std::vector<CommandStore::Usage>::iterator, std::vector<CommandStore::Usage>::iterator>
 CommandStore::blockOf(const Stored& command) {
-  const auto first = std::lower_bound(history_.begin(), history_.end(), command,
-                                      [](const Usage& u, const Stored& c) { return storedLess(*u.command.it_, c); });
-  const auto last = std::upper_bound(first, history_.end(), command,
-                                     [](const Stored& c, const Usage& u) { return storedLess(c, *u.command.it_); });
+  const auto first = std::lower_bound(
+      history_.begin(), history_.end(), command,
+      [](const Usage& u, const Stored& c) { return storedLess(*u.command.it_, c); });
+  const auto last = std::upper_bound(
+      first, history_.end(), command,
+      [](const Stored& c, const Usage& u) { return storedLess(c, *u.command.it_); });
   return {first, last};
 }
 
@@ -113,11 +122,12 @@ std::pair<std::size_t, std::size_t> CommandStore::historyOf(Ref command) const {
           static_cast<std::size_t>(block.second - history_.begin())};
 }
 
-void CommandStore::replace(Ref command, std::u16string keyword, std::u16string path, std::u16string args,
-                           std::u16string comment) {
+void CommandStore::replace(Ref command, std::u16string keyword, std::u16string path,
+                           std::u16string args, std::u16string comment) {
   Stored& stored = *command.it_;
   const Command& old = stored.fields;
-  if (old.keyword == keyword && old.path == path && old.args == args && old.comment == comment) return;
+  if (old.keyword == keyword && old.path == path && old.args == args && old.comment == comment)
+    return;
   ++changes_;
   // Found under the old fields, before they change.
   const auto block = blockOf(stored);
@@ -156,7 +166,9 @@ void CommandStore::remove(const std::vector<Ref>& commands) {
   for (const Ref& ref : commands) gone.push_back(ref.it_->serial);
   std::sort(gone.begin(), gone.end());
   gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-  const auto isGone = [&gone](std::uint64_t serial) { return std::binary_search(gone.begin(), gone.end(), serial); };
+  const auto isGone = [&gone](std::uint64_t serial) {
+    return std::binary_search(gone.begin(), gone.end(), serial);
+  };
 
   history_.erase(std::remove_if(history_.begin(), history_.end(),
                                 [&](const Usage& u) { return isGone(u.command.it_->serial); }),

@@ -134,7 +134,8 @@ class CommandStore {
  private:
   // The history order of two commands: fields in command order, then place.
   static bool storedLess(const Stored& a, const Stored& b);
-  std::pair<std::vector<Usage>::iterator, std::vector<Usage>::iterator> blockOf(const Stored& command);
+  std::pair<std::vector<Usage>::iterator, std::vector<Usage>::iterator> blockOf(
+      const Stored& command);
 
   Commands commands_;
   std::vector<Usage> history_;

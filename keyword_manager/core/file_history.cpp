@@ -12,8 +12,9 @@ bool FileHistory::samePath(std::u16string_view a, std::u16string_view b) {
 }
 
 void FileHistory::add(FileHistoryItem item) {
-  const auto same = std::find_if(items.begin(), items.end(),
-                                 [&item](const FileHistoryItem& old) { return samePath(old.path, item.path); });
+  const auto same = std::find_if(items.begin(), items.end(), [&item](const FileHistoryItem& old) {
+    return samePath(old.path, item.path);
+  });
   if (same != items.end()) items.erase(same);
   if (!items.empty() && items.size() >= maxHistoryCount) items.erase(items.begin());
   items.push_back(std::move(item));

@@ -128,7 +128,8 @@ class Checker {
         // Only what says for certain that the page is gone; a server that
         // wants a login or refuses robots still has the page.
         if (status.code == 404 || status.code == 410) {
-          report(HealthProblem::webNotFound, joined(about, u"HTTP " + tansy::decimalText(status.code)));
+          report(HealthProblem::webNotFound,
+                 joined(about, u"HTTP " + tansy::decimalText(status.code)));
         }
         return;
       case tansy::WebStatus::Kind::unreachable:

@@ -26,15 +26,17 @@ std::u16string localDateText() {
   return tansy::dateTimeText(time);
 }
 
-ManagerDocument::ManagerDocument(const db_filter::Manager& filters, FileHistory& history, DocumentView& view,
-                                 EntryMaker makeEntry, DateText dateText)
+ManagerDocument::ManagerDocument(const db_filter::Manager& filters, FileHistory& history,
+                                 DocumentView& view, EntryMaker makeEntry, DateText dateText)
     : filters_(filters),
       history_(history),
       view_(view),
-      makeEntry_(makeEntry ? std::move(makeEntry)
-                           : EntryMaker([](const std::u16string& path) -> std::unique_ptr<tansy::FileEntry> {
-                               return std::make_unique<tansy::PathEntry>(path);
-                             })),
+      makeEntry_(
+          makeEntry
+              ? std::move(makeEntry)
+              : EntryMaker([](const std::u16string& path) -> std::unique_ptr<tansy::FileEntry> {
+                  return std::make_unique<tansy::PathEntry>(path);
+                })),
       dateText_(dateText ? std::move(dateText) : DateText(localDateText)) {}
 
 void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener& standardInput) {
@@ -64,7 +66,8 @@ void ManagerDocument::startUp(std::u16string_view commandLine, const InputOpener
   view_.fill();
 }
 
-void ManagerDocument::loadFromCommandLine(const AppCmdLine& line, const InputOpener& standardInput) {
+void ManagerDocument::loadFromCommandLine(const AppCmdLine& line,
+                                          const InputOpener& standardInput) {
   const auto& types = filters_.loadList();
   const db_filter::DataType* type = &filters_.allFormats();
   if (line.load_type_version != AppCmdLine::kNoVersion) {
@@ -84,10 +87,11 @@ void ManagerDocument::loadFromCommandLine(const AppCmdLine& line, const InputOpe
   // Standard input has no name to match the formats' patterns against.
   const std::u16string name = line.load_stdin ? std::u16string() : tansy::namePart(line.load_path);
   const db_filter::DataType* loaded =
-      replaceDatabase(*in, name, [this, type](tansy::InputStream& input, std::u16string_view n,
-                                              db_filter::CommandListSink& sink) {
-        filters_.loadStrict(input, *type, n, sink);
-      });
+      replaceDatabase(*in, name,
+                      [this, type](tansy::InputStream& input, std::u16string_view n,
+                                   db_filter::CommandListSink& sink) {
+                        filters_.loadStrict(input, *type, n, sink);
+                      });
   currentType_ = filters_.savableAs(loaded);
   savedChanges_ = database_.changes();
   if (line.load_stdin) {
@@ -129,7 +133,8 @@ void ManagerDocument::open() {
   FileDialogRequest request;
   request.types = types;
   // Without a current format of the list: the all-formats entry, its last.
-  request.selectedType = db_filter::Manager::indexOf(types, currentType_).value_or(types.size() - 1);
+  request.selectedType =
+      db_filter::Manager::indexOf(types, currentType_).value_or(types.size() - 1);
   request.initialPath = currentPath_;
   const std::optional<FileChoice> choice = view_.chooseFileToOpen(request);
   if (!choice || choice->typeIndex >= types.size()) return;
@@ -137,7 +142,8 @@ void ManagerDocument::open() {
 }
 
 bool ManagerDocument::save() {
-  if (!currentPath_.empty() && currentType_ != nullptr) return saveToFile(currentPath_, *currentType_);
+  if (!currentPath_.empty() && currentType_ != nullptr)
+    return saveToFile(currentPath_, *currentType_);
   return saveAs();
 }
 
@@ -145,8 +151,9 @@ bool ManagerDocument::saveAs() {
   const auto& types = filters_.saveList();
   FileDialogRequest request;
   request.types = types;
-  request.selectedType = db_filter::Manager::indexOf(types, currentType_)
-                             .value_or(db_filter::Manager::indexOf(types, &filters_.native()).value_or(0));
+  request.selectedType =
+      db_filter::Manager::indexOf(types, currentType_)
+          .value_or(db_filter::Manager::indexOf(types, &filters_.native()).value_or(0));
   request.initialPath = currentPath_;
   const std::optional<FileChoice> choice = view_.chooseFileToSave(request);
   if (!choice || choice->typeIndex >= types.size()) return false;
@@ -169,19 +176,22 @@ void ManagerDocument::deleteAllHistory() {
 }
 
 bool ManagerDocument::loadStrict(const std::u16string& path, const db_filter::DataType& type) {
-  return load(path, [this, &type](tansy::InputStream& in, std::u16string_view name, db_filter::CommandListSink& sink) {
+  return load(path, [this, &type](tansy::InputStream& in, std::u16string_view name,
+                                  db_filter::CommandListSink& sink) {
     filters_.loadStrict(in, type, name, sink);
   });
 }
 
-bool ManagerDocument::loadWithDetection(const std::u16string& path, const db_filter::DataType* preferred) {
+bool ManagerDocument::loadWithDetection(const std::u16string& path,
+                                        const db_filter::DataType* preferred) {
   return load(path, [this, preferred](tansy::InputStream& in, std::u16string_view name,
                                       db_filter::CommandListSink& sink) {
     filters_.loadWithDetection(in, preferred, name, sink);
   });
 }
 
-const db_filter::DataType* ManagerDocument::replaceDatabase(tansy::InputStream& in, std::u16string_view name,
+const db_filter::DataType* ManagerDocument::replaceDatabase(tansy::InputStream& in,
+                                                            std::u16string_view name,
                                                             const Loader& loader) {
   db_filter::CommandListSink sink;
   loader(in, name, sink);
@@ -236,7 +246,8 @@ bool ManagerDocument::saveToFile(const std::u16string& path, const db_filter::Da
   }
 }
 
-bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type, tansy::OutputStream& out) {
+bool ManagerDocument::saveToStandardOutput(const db_filter::DataType& type,
+                                           tansy::OutputStream& out) {
   view_.commit();
   try {
     const std::string bytes = filters_.save(database_.toList(), type);
@@ -279,7 +290,8 @@ void ManagerDocument::addToHistory() {
   view_.recentFilesChanged();
 }
 
-std::u16string ManagerDocument::dialogFilterText(const std::vector<const db_filter::DataType*>& types) {
+std::u16string ManagerDocument::dialogFilterText(
+    const std::vector<const db_filter::DataType*>& types) {
   std::u16string text;
   for (const db_filter::DataType* type : types) {
     const std::u16string patterns = db_filter::joinedPatterns(*type);

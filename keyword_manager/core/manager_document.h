@@ -146,7 +146,8 @@ class ManagerDocument {
   static std::u16string dialogFilterText(const std::vector<const db_filter::DataType*>& types);
 
  private:
-  using Loader = std::function<void(tansy::InputStream&, std::u16string_view, db_filter::CommandListSink&)>;
+  using Loader =
+      std::function<void(tansy::InputStream&, std::u16string_view, db_filter::CommandListSink&)>;
   bool load(const std::u16string& path, const Loader& loader);
   // Reads into a fresh database that then takes the open one's place; the
   // format read. Throws, leaving the open database as it was.

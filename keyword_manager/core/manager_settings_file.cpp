@@ -43,12 +43,14 @@ constexpr const char16_t* kColumnNames[4] = {u"keyword", u"path", u"args", u"com
 constexpr char16_t kAppNameText[] = u"RuvoCmdEdit";
 constexpr char16_t kAppVersionText[] = u"1.0";
 
-std::int32_t MainFormInfo::*const kColumnFields[4] = {&MainFormInfo::keywordColumn, &MainFormInfo::pathColumn,
-                                                      &MainFormInfo::argsColumn, &MainFormInfo::commentColumn};
+std::int32_t MainFormInfo::*const kColumnFields[4] = {
+    &MainFormInfo::keywordColumn, &MainFormInfo::pathColumn, &MainFormInfo::argsColumn,
+    &MainFormInfo::commentColumn};
 
 class SettingsDocumentReader {
  public:
-  SettingsDocumentReader(tansy::XmlReader& xml, ManagerSettings& settings) : xml_(xml), settings_(settings) {}
+  SettingsDocumentReader(tansy::XmlReader& xml, ManagerSettings& settings)
+      : xml_(xml), settings_(settings) {}
 
   // The children of the open root element.
   void readRoot() {
@@ -222,7 +224,8 @@ class SettingsDocumentWriter {
     xml_.closeEmptyElement();
     xml_.startElement(kColumns);
     xml_.closeStartTag();
-    for (int i = 0; i < 4; ++i) valueElement(kColumnNames[i], tansy::intToText(form.*kColumnFields[i], 10));
+    for (int i = 0; i < 4; ++i)
+      valueElement(kColumnNames[i], tansy::intToText(form.*kColumnFields[i], 10));
     xml_.endElement(kColumns);
     valueElement(kShowToolBar, tansy::boolToText(form.showToolBar));
     valueElement(kShowStatusBar, tansy::boolToText(form.showStatusBar));
@@ -267,11 +270,14 @@ ManagerSettingsFile::ManagerSettingsFile(std::u16string folder, Reporter report,
   if (!clock_) clock_ = [] { return tansy::currentTimeStamp(); };
 }
 
-std::u16string ManagerSettingsFile::path() const { return tansy::joinPath(folder_, kManagerSettingsFileName); }
+std::u16string ManagerSettingsFile::path() const {
+  return tansy::joinPath(folder_, kManagerSettingsFileName);
+}
 
 std::u16string ManagerSettingsFile::readErrorText(const std::u16string& message) {
-  return u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n----------\n" + message +
-         u"\n----------\n\n設定は規定値が使用されることになります。";
+  return u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n--------"
+         u"--\n" +
+         message + u"\n----------\n\n設定は規定値が使用されることになります。";
 }
 
 void ManagerSettingsFile::read(ManagerSettings& settings) {

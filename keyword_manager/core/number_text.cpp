@@ -10,4 +10,6 @@ std::int32_t runtimeDecimal(std::u16string_view text) {
   return static_cast<std::int32_t>(tansy::parseSignedNumber(text, 10).bits);
 }
 
-std::uint32_t runtimeHexadecimal(std::u16string_view text) { return tansy::parseUnsignedNumber(text, 16).bits; }
+std::uint32_t runtimeHexadecimal(std::u16string_view text) {
+  return tansy::parseUnsignedNumber(text, 16).bits;
+}

@@ -23,7 +23,8 @@ bool isBlank(std::u16string_view text) {
 
 std::optional<ChangeProposal> proposeFromLink(CommandStore::Ref command, ShortcutReader& reader) {
   const ShortcutLink link = reader.readLink(tansy::backslashPath(command->path));
-  if (!link.complete || link.showCommand != kShowNormal || link.targetPath.empty()) return std::nullopt;
+  if (!link.complete || link.showCommand != kShowNormal || link.targetPath.empty())
+    return std::nullopt;
   // A shortcut that starts its program somewhere else than in the
   // program's own folder would not run the same as a command.
   if (tansy::compareNoCase(tansy::normalizePath(link.workingDirectory),
@@ -70,7 +71,8 @@ std::vector<ChangeProposal> proposeExpansions(const std::vector<CommandStore::Re
                                               ShortcutReader& reader) {
   std::vector<ChangeProposal> proposals;
   for (const CommandStore::Ref& command : commands) {
-    if (auto proposal = proposeExpansion(command, reader)) proposals.push_back(std::move(*proposal));
+    if (auto proposal = proposeExpansion(command, reader))
+      proposals.push_back(std::move(*proposal));
   }
   return proposals;
 }
@@ -79,11 +81,13 @@ void applyProposal(CommandStore& store, const ChangeProposal& proposal) {
   const Command& old = *proposal.command;
   // The keyword stays, but the path, args and comment take part in the
   // history order as well: replace() moves the command's usages along.
-  store.replace(proposal.command, old.keyword, proposal.path, proposal.args.empty() ? old.args : proposal.args,
+  store.replace(proposal.command, old.keyword, proposal.path,
+                proposal.args.empty() ? old.args : proposal.args,
                 proposal.comment.empty() ? old.comment : proposal.comment);
 }
 
-std::array<std::u16string, ExpansionTable::kColumns> ExpansionTable::cells(std::size_t index) const {
+std::array<std::u16string, ExpansionTable::kColumns> ExpansionTable::cells(
+    std::size_t index) const {
   const ChangeProposal& p = proposals_.at(index);
   const Command& c = *p.command;
   return {c.keyword, c.path, c.args, c.comment, p.path, p.args, p.comment};

@@ -78,7 +78,8 @@ class ExpansionTable {
   static constexpr int kColumns = 7;
   enum Column { kKeyword, kOldPath, kOldArgs, kOldComment, kNewPath, kNewArgs, kNewComment };
 
-  explicit ExpansionTable(std::vector<ChangeProposal> proposals) : proposals_(std::move(proposals)) {}
+  explicit ExpansionTable(std::vector<ChangeProposal> proposals)
+      : proposals_(std::move(proposals)) {}
 
   const std::vector<ChangeProposal>& proposals() const { return proposals_; }
   std::size_t size() const { return proposals_.size(); }

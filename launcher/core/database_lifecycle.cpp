@@ -44,7 +44,9 @@ DatabaseLifecycle::DatabaseLifecycle(std::u16string folder, EntryMaker makeEntry
       clock_(std::move(clock)),
       pause_(std::move(pause)) {
   if (!makeEntry_) {
-    makeEntry_ = [](const std::u16string& path) { return std::make_unique<tansy::PathEntry>(path); };
+    makeEntry_ = [](const std::u16string& path) {
+      return std::make_unique<tansy::PathEntry>(path);
+    };
   }
   if (!makeFolder_) {
     makeFolder_ = [this](const std::u16string& path) { entry(path)->createDirectories(); };
@@ -146,5 +148,6 @@ void DatabaseLifecycle::backUp() {
   const auto file = entry(databasePath());
   if (!file->isFile()) return;
   const auto in = file->openForRead();
-  tansy::replaceFileContent(*entry(backupPath()), [&](tansy::OutputStream& out) { copyStream(*in, out); });
+  tansy::replaceFileContent(*entry(backupPath()),
+                            [&](tansy::OutputStream& out) { copyStream(*in, out); });
 }

@@ -9,11 +9,14 @@
 namespace error_text {
 
 constexpr std::u16string_view kCaption = u"エラー";
-constexpr std::u16string_view kDatabaseLoad = u"コマンドデータベースの読み込み中にエラーが発生しました。\n";
-constexpr std::u16string_view kDatabaseSave = u"コマンドデータベースの保存中にエラーが発生しました。\n";
+constexpr std::u16string_view kDatabaseLoad =
+    u"コマンドデータベースの読み込み中にエラーが発生しました。\n";
+constexpr std::u16string_view kDatabaseSave =
+    u"コマンドデータベースの保存中にエラーが発生しました。\n";
 constexpr std::u16string_view kSettingsLoad = u"設定ファイルの読み込み中にエラーが発生しました。\n";
 constexpr std::u16string_view kSettingsSave = u"設定ファイルの保存中にエラーが発生しました。\n";
-constexpr std::u16string_view kKeywordManagerStart = u"キーワードマネージャの起動に失敗しました。\n";
+constexpr std::u16string_view kKeywordManagerStart =
+    u"キーワードマネージャの起動に失敗しました。\n";
 
 }  // namespace error_text
 

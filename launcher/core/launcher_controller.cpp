@@ -9,7 +9,8 @@
 #include "utility/file/file_entry.h"
 #include "utility/file/path.h"
 
-LauncherController::LauncherController(LauncherSystem& system, DatabaseLifecycle::EntryMaker makeEntry,
+LauncherController::LauncherController(LauncherSystem& system,
+                                       DatabaseLifecycle::EntryMaker makeEntry,
                                        DatabaseLifecycle::FolderMaker makeFolder)
     : system_(system),
       makeEntry_(std::move(makeEntry)),
@@ -63,7 +64,8 @@ bool LauncherController::saveDatabase(SaveOccasion occasion) {
 }
 
 std::vector<ResultRow> LauncherController::search(const std::u16string& text) {
-  const std::vector<std::uint32_t>& found = keywordSearch_.search(db_, text, listSizeFor(setting_.maxResult));
+  const std::vector<std::uint32_t>& found =
+      keywordSearch_.search(db_, text, listSizeFor(setting_.maxResult));
   std::vector<ResultRow> rows;
   rows.reserve(found.size());
   for (const std::uint32_t x : found) {
@@ -85,7 +87,8 @@ std::u16string LauncherController::commandPath(std::uint32_t item) const {
   return std::u16string(db_.path(item));
 }
 
-void LauncherController::runCommand(std::uint32_t item, bool withHistory, const std::u16string& typedText) {
+void LauncherController::runCommand(std::uint32_t item, bool withHistory,
+                                    const std::u16string& typedText) {
   if (item >= db_.commandCount()) return;
   if (!system_.openWithShell(runRequestFor(db_.path(item), db_.args(item)))) return;
   if (!withHistory) return;
@@ -101,7 +104,9 @@ void LauncherController::forgetUsage(std::uint32_t item, const std::u16string& t
   system_.updateResults();
 }
 
-void LauncherController::runPath(const std::u16string& path) { system_.openWithShell(runRequestFor(path, u"")); }
+void LauncherController::runPath(const std::u16string& path) {
+  system_.openWithShell(runRequestFor(path, u""));
+}
 
 void LauncherController::openFolder(const std::u16string& target, const std::u16string& verb) {
   system_.openWithShell(folderRequestFor(target, verb, tansy::isFolderPath));
@@ -125,7 +130,8 @@ void LauncherController::startKeywordManager(const std::u16string& programFolder
     showError(error_text::kDatabaseSave);
   }
   try {
-    system_.startKeywordManager(tansy::joinPath(programFolder, programName), store_->databasePath());
+    system_.startKeywordManager(tansy::joinPath(programFolder, programName),
+                                store_->databasePath());
   } catch (...) {
     // The window stays as it is, usable.
     showError(error_text::kKeywordManagerStart);

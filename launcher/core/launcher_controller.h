@@ -41,7 +41,8 @@ class LauncherSystem {
 
   // The keyword manager: started on the database file (throws when it cannot
   // be), asked whether it still runs, brought to the front.
-  virtual void startKeywordManager(const std::u16string& program, const std::u16string& database) = 0;
+  virtual void startKeywordManager(const std::u16string& program,
+                                   const std::u16string& database) = 0;
   virtual bool keywordManagerRunning() const = 0;
   virtual void bringKeywordManagerToFront() = 0;
 

@@ -7,10 +7,10 @@
 #include <string>
 
 struct ResultRow {
-  std::uint32_t item = 0;     // the row's item data: the command index
-  std::u16string text;        // the keyword shown
-  std::u16string iconPath;    // whose shell icon the row shows ("/" or "\")
-  std::u16string comment;     // the tooltip; empty for none
+  std::uint32_t item = 0;   // the row's item data: the command index
+  std::u16string text;      // the keyword shown
+  std::u16string iconPath;  // whose shell icon the row shows ("/" or "\")
+  std::u16string comment;   // the tooltip; empty for none
   // The usage history put the row here (the text was run before with it):
   // Shift+Delete can make the launcher forget that.
   bool rankedByHistory = false;

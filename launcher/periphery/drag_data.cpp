@@ -26,10 +26,8 @@ const RegisteredFormats* registeredFormats() {
     UINT* slot;
     const wchar_t* name;
   } names[] = {
-      {&formats.fileName, L"FileName"},
-      {&formats.fileNameW, L"FileNameW"},
-      {&formats.url, L"UniformResourceLocator"},
-      {&formats.urlW, L"UniformResourceLocatorW"},
+      {&formats.fileName, L"FileName"},          {&formats.fileNameW, L"FileNameW"},
+      {&formats.url, L"UniformResourceLocator"}, {&formats.urlW, L"UniformResourceLocatorW"},
       {&formats.fileContents, L"FileContents"},
   };
   bool all = true;

@@ -122,8 +122,7 @@ DWORD dragRowOut(HWND window, HWND list, POINT pressPoint,
   source.prepare(client);
   source.detect(window);
   DWORD effect = DROPEFFECT_NONE;
-  const HRESULT result =
-      DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
+  const HRESULT result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
   data->Release();
   dragOut = false;
   return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;

@@ -16,7 +16,8 @@ constexpr int kMaxFormatsLooked = 1024;
 class LockedBlock {
  public:
   explicit LockedBlock(HGLOBAL block)
-      : block_(block), data_(block != nullptr ? GlobalLock(block) : nullptr),
+      : block_(block),
+        data_(block != nullptr ? GlobalLock(block) : nullptr),
         size_(data_ != nullptr ? GlobalSize(block) : 0) {}
   ~LockedBlock() {
     if (data_ != nullptr) GlobalUnlock(block_);

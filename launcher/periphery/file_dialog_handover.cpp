@@ -17,9 +17,11 @@ struct ControlClass {
 // Explorer-style dialogs: the name in a ComboBoxEx32 (1148), the hidden
 // file list box (1120), OK, Cancel and the type combo box (1137). The older
 // layout has a plain edit box (1152) for the name.
-constexpr ControlClass kLayoutWithNameCombo[] = {
-    {1148, L"ComboBoxEx32"}, {1120, L"ListBox"}, {IDOK, L"Button"}, {IDCANCEL, L"Button"},
-    {1137, L"ComboBox"}};
+constexpr ControlClass kLayoutWithNameCombo[] = {{1148, L"ComboBoxEx32"},
+                                                 {1120, L"ListBox"},
+                                                 {IDOK, L"Button"},
+                                                 {IDCANCEL, L"Button"},
+                                                 {1137, L"ComboBox"}};
 constexpr ControlClass kLayoutWithNameEdit[] = {
     {1152, L"Edit"}, {IDOK, L"Button"}, {IDCANCEL, L"Button"}, {1137, L"ComboBox"}};
 
@@ -33,7 +35,8 @@ bool hasLayout(HWND w, const ControlClass (&layout)[N]) {
     HWND child = GetDlgItem(w, control.id);
     if (child == nullptr) return false;
     wchar_t name[255] = {};
-    if (GetClassNameW(child, name, 255) == 0 || lstrcmpW(name, control.className) != 0) return false;
+    if (GetClassNameW(child, name, 255) == 0 || lstrcmpW(name, control.className) != 0)
+      return false;
   }
   return true;
 }

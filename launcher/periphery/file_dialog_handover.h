@@ -26,7 +26,8 @@ bool isExistingFolder(const std::u16string& path);
 // when the path has no existing folder or cannot be probed, 134
 // (IDS_NO_FILE_DIALOG) when no dialog was found or the one found did not
 // answer in time or went away.
-UINT sendToFileDialog(const std::u16string& rowPath, const FolderProbe& isFolder = isExistingFolder);
+UINT sendToFileDialog(const std::u16string& rowPath,
+                      const FolderProbe& isFolder = isExistingFolder);
 
 // The name field of w when w has the controls of a file dialog (either of
 // the two layouts the system has used), else null.

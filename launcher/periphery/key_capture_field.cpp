@@ -92,8 +92,7 @@ bool KeyCaptureField::onAltMessage(int, HWND control, UINT message, WPARAM wPara
         // The translation of this key is already queued; a character would
         // reach the sheet as a mnemonic.
         MSG translated{};
-        while (PeekMessageW(&translated, control, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&translated, control, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE)) {}
         onKey(message, wParam);
         postStart();
       }

@@ -52,8 +52,8 @@ bool KeyPage::onInit() {
   // Cancel, the close button) or shows another page.
   const auto shown = [this] {
     HWND page = hwnd();
-    return page != nullptr &&
-           reinterpret_cast<HWND>(SendMessageW(GetParent(page), PSM_GETCURRENTPAGEHWND, 0, 0)) == page;
+    return page != nullptr && reinterpret_cast<HWND>(SendMessageW(
+                                  GetParent(page), PSM_GETCURRENTPAGEHWND, 0, 0)) == page;
   };
   hotkeyField_.setStillWanted(shown);
   bindingField_.setStillWanted(shown);
@@ -124,7 +124,8 @@ void KeyPage::selectRow(int row) {
     Filling filling(filling_);
     ListView_SetItemState(list(), -1, 0, LVIS_SELECTED);
     if (row >= 0) {
-      ListView_SetItemState(list(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      ListView_SetItemState(list(), row, LVIS_SELECTED | LVIS_FOCUSED,
+                            LVIS_SELECTED | LVIS_FOCUSED);
       ListView_EnsureVisible(list(), row, FALSE);
     }
   }
@@ -166,8 +167,8 @@ void KeyPage::enableCustomization() {
   if (on) {
     takeSelection();
   } else {
-    for (const int id : {IDC_KEY_OPERATION, IDC_KEY_BINDING_KEY, IDC_KEY_REMOVE, IDC_KEY_UP,
-                         IDC_KEY_DOWN}) {
+    for (const int id :
+         {IDC_KEY_OPERATION, IDC_KEY_BINDING_KEY, IDC_KEY_REMOVE, IDC_KEY_UP, IDC_KEY_DOWN}) {
       enable(id, false);
     }
   }

@@ -40,7 +40,8 @@ struct Scenario {
 std::vector<Usage> savedOf(const CommandDatabase& db) {
   std::vector<Usage> out;
   for (std::uint32_t i = 0; i < db.historyCount(); ++i) {
-    out.emplace_back(db.historyText(i), db.keyword(db.historyRecord(i).command), db.historyRecord(i).time);
+    out.emplace_back(db.historyText(i), db.keyword(db.historyRecord(i).command),
+                     db.historyRecord(i).time);
   }
   return out;
 }
@@ -56,32 +57,42 @@ std::vector<Usage> pendingOf(const CommandDatabase& db) {
 const Scenario kScenarios[] = {
     {"keywordsOrderByLowerCaseThenByCodeUnits",
      {add(u"abd"), add(u"ABC"), add(u"Abc")},
-     {u"ABC", u"Abc", u"abd"}, {}, {}},
+     {u"ABC", u"Abc", u"abd"},
+     {},
+     {}},
     {"addingInFrontKeepsHistoryOnItsCommands",
-     {add(u"m"), add(u"z"), use(u"x", u"m", 5000), use(u"x", u"z", 5001), merge(), use(u"y", u"z", 5002), add(u"a"),
-      add(u"n")},
+     {add(u"m"), add(u"z"), use(u"x", u"m", 5000), use(u"x", u"z", 5001), merge(),
+      use(u"y", u"z", 5002), add(u"a"), add(u"n")},
      {u"a", u"m", u"n", u"z"},
      {{u"x", u"z", 5001}, {u"x", u"m", 5000}},
      {{u"y", u"z", 5002}}},
     {"usagesInOneSecondGetIncreasingStamps",
      {add(u"a"), add(u"b"), use(u"t", u"a", 2000), use(u"t", u"b", 2000), use(u"u", u"a", 1500)},
-     {u"a", u"b"}, {},
+     {u"a", u"b"},
+     {},
      {{u"t", u"b", 2001}, {u"t", u"a", 2000}, {u"u", u"a", 2002}}},
     {"sameTextAndCommandTwiceKeepsTheNewer",
      {add(u"a"), use(u"t", u"a", 2000), use(u"t", u"a", 3000)},
-     {u"a"}, {}, {{u"t", u"a", 3000}}},
-    {"pendingEntryReplacesSavedOneAtMerge",
-     {add(u"a"), add(u"b"), use(u"t", u"a", 2000), use(u"t", u"b", 2001), merge(), use(u"t", u"a", 3000), merge()},
-     {u"a", u"b"},
-     {{u"t", u"a", 3000}, {u"t", u"b", 2001}}, {}},
-    {"mergeInterleavesTextsInOrder",
-     {add(u"a"), use(u"m", u"a", 2000), use(u"c", u"a", 2001), merge(), use(u"b", u"a", 2002), use(u"n", u"a", 2003),
-      use(u"z", u"a", 2004), merge()},
      {u"a"},
-     {{u"b", u"a", 2002}, {u"c", u"a", 2001}, {u"m", u"a", 2000}, {u"n", u"a", 2003}, {u"z", u"a", 2004}}, {}},
-    {"identicalCommandsAreBothStored",
-     {add(u"dup"), add(u"dup")},
-     {u"dup", u"dup"}, {}, {}},
+     {},
+     {{u"t", u"a", 3000}}},
+    {"pendingEntryReplacesSavedOneAtMerge",
+     {add(u"a"), add(u"b"), use(u"t", u"a", 2000), use(u"t", u"b", 2001), merge(),
+      use(u"t", u"a", 3000), merge()},
+     {u"a", u"b"},
+     {{u"t", u"a", 3000}, {u"t", u"b", 2001}},
+     {}},
+    {"mergeInterleavesTextsInOrder",
+     {add(u"a"), use(u"m", u"a", 2000), use(u"c", u"a", 2001), merge(), use(u"b", u"a", 2002),
+      use(u"n", u"a", 2003), use(u"z", u"a", 2004), merge()},
+     {u"a"},
+     {{u"b", u"a", 2002},
+      {u"c", u"a", 2001},
+      {u"m", u"a", 2000},
+      {u"n", u"a", 2003},
+      {u"z", u"a", 2004}},
+     {}},
+    {"identicalCommandsAreBothStored", {add(u"dup"), add(u"dup")}, {u"dup", u"dup"}, {}, {}},
 };
 
 class ScenarioTest : public testing::TestWithParam<Scenario> {};
@@ -116,7 +127,9 @@ TEST_P(ScenarioTest, EndsInTheExpectedTablesAndKeepsInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScenarioTest, testing::ValuesIn(kScenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           return info.param.name;
+                         });
 
 TEST(CommandDatabase, AddingKnownStringsOnlyInsertsTheRecord) {
   CommandDatabase db;

@@ -24,7 +24,8 @@ using db_test::FileBytes;
 const std::u16string kEndOfStream = u"ストリームが終端に達しました。";
 
 // "ok", or the kind and detail of the failure.
-std::u16string readResult(const std::string& bytes, ListReadMode mode, FilterDatabase* list = nullptr) {
+std::u16string readResult(const std::string& bytes, ListReadMode mode,
+                          FilterDatabase* list = nullptr) {
   tansy::MemoryInputStream in(bytes);
   try {
     FilterDatabase read = readCommandList(in, mode);
@@ -46,7 +47,8 @@ std::string listFile(bool outOfOrder, std::initializer_list<HistoryRecord> histo
   f.u32(1).u32(2).u32(commandPoolLength);
   const CommandRecord a{1, 3, 0, 0, 0};  // A / a
   const CommandRecord x{5, 5, 0, 0, 0};  // x / x
-  const std::vector<CommandRecord> table = outOfOrder ? std::vector<CommandRecord>{x, a} : std::vector<CommandRecord>{a, x};
+  const std::vector<CommandRecord> table =
+      outOfOrder ? std::vector<CommandRecord>{x, a} : std::vector<CommandRecord>{a, x};
   for (const CommandRecord& r : table) {
     f.u32(r.keyword).u32(r.lowerKeyword).u32(r.path).u32(r.args).u32(r.comment);
   }
@@ -61,12 +63,14 @@ std::string listFile(bool outOfOrder, std::initializer_list<HistoryRecord> histo
 // commands whose fields all name the long string (or, with longFields
 // false, the empty one), and `usages` usages, each of another command, whose
 // typed text is the long string.
-std::string sharedStringFile(std::uint32_t commands, bool longFields, std::uint32_t usages, std::uint32_t length) {
+std::string sharedStringFile(std::uint32_t commands, bool longFields, std::uint32_t usages,
+                             std::uint32_t length) {
   const std::u16string pool = u'\0' + std::u16string(length, u'w') + u'\0';
   const std::uint32_t field = longFields ? 1 : 0;
   FileBytes f;
   f.u32(1).u32(commands).u32(length + 2);
-  for (std::uint32_t i = 0; i < commands; ++i) f.u32(field).u32(field).u32(field).u32(field).u32(field);
+  for (std::uint32_t i = 0; i < commands; ++i)
+    f.u32(field).u32(field).u32(field).u32(field).u32(field);
   f.units(pool);
   f.u32(usages).u32(length + 2);
   for (std::uint32_t i = 0; i < usages; ++i) f.u32(1).u32(i % commands).u32(i);
@@ -90,21 +94,38 @@ const ReadCase kCases[] = {
     {"commandPoolWithoutNul", listFile(false, {}, 6), bad, bad, bad},
     {"historyPoolWithoutNul", listFile(false, {}, 7, 3), bad, bad, bad},
     {"commandOffsetOutside",
-     FileBytes().u32(1).u32(1).u32(1).u32(0).u32(1).u32(0).u32(0).u32(0).pool({u""}).u32(0).u32(0).bytes(),
-     u"不正な文字列の参照がありました", u"不正な文字列の参照がありました", u"不正な文字列の参照がありました"},
+     FileBytes()
+         .u32(1)
+         .u32(1)
+         .u32(1)
+         .u32(0)
+         .u32(1)
+         .u32(0)
+         .u32(0)
+         .u32(0)
+         .pool({u""})
+         .u32(0)
+         .u32(0)
+         .bytes(),
+     u"不正な文字列の参照がありました", u"不正な文字列の参照がありました",
+     u"不正な文字列の参照がありました"},
     {"historyOffsetOutside", listFile(false, {{4, 0, 1}}), u"不正な文字列の参照がありました",
      u"不正な文字列の参照がありました", u"不正な文字列の参照がありました"},
-    {"historyOfMissingCommand", listFile(false, {{0, 2, 1}}), u"存在しないコマンドの履歴がありました。",
-     u"存在しないコマンドの履歴がありました。", u"存在しないコマンドの履歴がありました。"},
+    {"historyOfMissingCommand", listFile(false, {{0, 2, 1}}),
+     u"存在しないコマンドの履歴がありました。", u"存在しないコマンドの履歴がありました。",
+     u"存在しないコマンドの履歴がありました。"},
     {"tableOutOfOrder", listFile(true, {}), ok, bad, ok},
-    {"repeatedUsageAfterSortByCommand", listFile(false, {{0, 1, 5}, {2, 0, 6}, {0, 1, 4}}), ok, bad, ok},
-    {"truncated", listFile(false, {{0, 1, 5}}).substr(0, 70), kEndOfStream, kEndOfStream, kEndOfStream},
-    {"hugeCount", FileBytes().u32(1).u32(0xFFFFFFFFu).u32(0).u32(0).u32(0).bytes(), kEndOfStream, kEndOfStream,
+    {"repeatedUsageAfterSortByCommand", listFile(false, {{0, 1, 5}, {2, 0, 6}, {0, 1, 4}}), ok, bad,
+     ok},
+    {"truncated", listFile(false, {{0, 1, 5}}).substr(0, 70), kEndOfStream, kEndOfStream,
      kEndOfStream},
+    {"hugeCount", FileBytes().u32(1).u32(0xFFFFFFFFu).u32(0).u32(0).u32(0).bytes(), kEndOfStream,
+     kEndOfStream, kEndOfStream},
     // Files of 210 and 330 KB that would copy 200 and 50 million units:
     // refused before anything is copied.
     {"commandsCopyingOneStringOverAndOver", sharedStringFile(10000, true, 0, 5000), bad, bad, bad},
-    {"usagesCopyingOneStringOverAndOver", sharedStringFile(10000, false, 10000, 5000), bad, bad, bad},
+    {"usagesCopyingOneStringOverAndOver", sharedStringFile(10000, false, 10000, 5000), bad, bad,
+     bad},
 };
 
 class ListReadTest : public testing::TestWithParam<ReadCase> {};
@@ -117,11 +138,15 @@ TEST_P(ListReadTest, EachModeGivesItsResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListReadTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(FilterDatabase, HistoryIsSortedStablyByCommand) {
   FilterDatabase list;
-  ASSERT_EQ(readResult(listFile(false, {{0, 1, 5}, {2, 0, 6}, {2, 1, 4}}), ListReadMode::Filter, &list), ok);
+  ASSERT_EQ(
+      readResult(listFile(false, {{0, 1, 5}, {2, 0, 6}, {2, 1, 4}}), ListReadMode::Filter, &list),
+      ok);
   ASSERT_EQ(list.commands.size(), 2u);
   EXPECT_EQ(list.commands[0], (Command{u"A", u"", u"", u""}));
   EXPECT_EQ(list.history, (std::vector<ListedUsage>{{u"u", 0, 6}, {u"t", 1, 5}, {u"u", 1, 4}}));
@@ -130,7 +155,9 @@ TEST(FilterDatabase, HistoryIsSortedStablyByCommand) {
 // The repair sorts the table and moves the usages along with their commands.
 TEST(FilterDatabase, TolerantReadingRepairsOrderAndRepeats) {
   FilterDatabase list;
-  ASSERT_EQ(readResult(listFile(true, {{0, 0, 5}, {0, 0, 4}, {2, 1, 3}}), ListReadMode::Tolerant, &list), ok);
+  ASSERT_EQ(
+      readResult(listFile(true, {{0, 0, 5}, {0, 0, 4}, {2, 1, 3}}), ListReadMode::Tolerant, &list),
+      ok);
   EXPECT_EQ(list.commands[0].keyword, u"A");
   EXPECT_EQ(list.commands[1].keyword, u"x");
   EXPECT_EQ(list.history, (std::vector<ListedUsage>{{u"u", 0, 3}, {u"t", 1, 5}}));
@@ -139,7 +166,8 @@ TEST(FilterDatabase, TolerantReadingRepairsOrderAndRepeats) {
 // The units a list holds in its texts.
 std::uint64_t textUnits(const FilterDatabase& list) {
   std::uint64_t units = 0;
-  for (const Command& c : list.commands) units += c.keyword.size() + c.path.size() + c.args.size() + c.comment.size();
+  for (const Command& c : list.commands)
+    units += c.keyword.size() + c.path.size() + c.args.size() + c.comment.size();
   for (const ListedUsage& u : list.history) units += u.text.size();
   return units;
 }
@@ -155,11 +183,15 @@ std::uint64_t textUnits(const FilterDatabase& list) {
 // the comment, so the table is in keyword order.
 TEST(FilterDatabase, LargeListOfSharedStringsReads) {
   constexpr std::uint32_t kCommands = 100000;
-  const std::u16string folder = u"C:/Program Files (x86)/A Vendor With A Long Name/Product Suite 2024/Components/";
-  const std::u16string args = u"--profile \"%APPDATA%/A Vendor With A Long Name/profiles/default\" --no-splash";
+  const std::u16string folder =
+      u"C:/Program Files (x86)/A Vendor With A Long Name/Product Suite 2024/Components/";
+  const std::u16string args =
+      u"--profile \"%APPDATA%/A Vendor With A Long Name/profiles/default\" --no-splash";
   const std::u16string paths[] = {folder + u"bin/another-application-with-a-long-name.exe",
-                                  folder + u"bin/launcher-application-main.exe", folder + u"tools/helper.exe"};
-  const std::u16string comment = u"同じフォルダにある製品のひとつ。起動には数秒かかることがあります。" + folder;
+                                  folder + u"bin/launcher-application-main.exe",
+                                  folder + u"tools/helper.exe"};
+  const std::u16string comment =
+      u"同じフォルダにある製品のひとつ。起動には数秒かかることがあります。" + folder;
 
   std::u16string pool;
   auto add = [&pool](std::u16string_view s) {
@@ -196,7 +228,8 @@ TEST(FilterDatabase, LargeListOfSharedStringsReads) {
 
   for (const bool knownSize : {true, false}) {
     tansy::MemoryInputStream in(f.bytes(), knownSize);
-    const FilterDatabase list = readCommandList(in, knownSize ? ListReadMode::Filter : ListReadMode::Tolerant);
+    const FilterDatabase list =
+        readCommandList(in, knownSize ? ListReadMode::Filter : ListReadMode::Tolerant);
     ASSERT_EQ(list.commands.size(), kCommands);
     ASSERT_EQ(list.history.size(), kCommands);
     EXPECT_EQ(textUnits(list), copied);
@@ -205,7 +238,8 @@ TEST(FilterDatabase, LargeListOfSharedStringsReads) {
 
 TEST(FilterDatabase, WrittenListReadsBackAndSatisfiesTheLauncher) {
   FilterDatabase list;
-  list.commands = {{u"zeta", u"z", u"", u""}, {u"Alpha", u"a", u"-v", u"comment"}, {u"alpha", u"a2", u"", u""}};
+  list.commands = {
+      {u"zeta", u"z", u"", u""}, {u"Alpha", u"a", u"-v", u"comment"}, {u"alpha", u"a2", u"", u""}};
   list.history = {{u"al", 1, 10}, {u"al", 2, 30}, {u"z", 0, 20}, {u"a", 1, 5}};
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
@@ -217,8 +251,10 @@ TEST(FilterDatabase, WrittenListReadsBackAndSatisfiesTheLauncher) {
 
   FilterDatabase back;
   ASSERT_EQ(readResult(out.bytes(), ListReadMode::Filter, &back), ok);
-  EXPECT_EQ(back.commands, (std::vector<Command>{list.commands[1], list.commands[2], list.commands[0]}));
-  EXPECT_EQ(back.history, (std::vector<ListedUsage>{{u"a", 0, 5}, {u"al", 0, 10}, {u"al", 1, 30}, {u"z", 2, 20}}));
+  EXPECT_EQ(back.commands,
+            (std::vector<Command>{list.commands[1], list.commands[2], list.commands[0]}));
+  EXPECT_EQ(back.history, (std::vector<ListedUsage>{
+                              {u"a", 0, 5}, {u"al", 0, 10}, {u"al", 1, 30}, {u"z", 2, 20}}));
 }
 
 TEST(FilterDatabase, WriterRefusesAUsageOfNoCommand) {
@@ -231,7 +267,8 @@ TEST(FilterDatabase, WriterRefusesAUsageOfNoCommand) {
 TEST(FilterDatabase, WriterKeepsTheNewestUsagePerTextAndCommand) {
   FilterDatabase list;
   list.commands = {{u"a", u"p", u"", u""}, {u"b", u"q", u"", u""}};
-  list.history = {{u"x", 0, 10}, {u"x", 1, 15}, {u"x", 0, 30}, {u"y", 0, 5}, {u"x", 0, 20}, {u"y", 0, 5}};
+  list.history = {{u"x", 0, 10}, {u"x", 1, 15}, {u"x", 0, 30},
+                  {u"y", 0, 5},  {u"x", 0, 20}, {u"y", 0, 5}};
   tansy::MemoryOutputStream out;
   writeCommandList(list, out);
   FilterDatabase back;
@@ -246,8 +283,10 @@ TEST(FilterDatabase, WriterKeepsTheNewestUsagePerTextAndCommand) {
 FilterDatabase sampleList() {
   std::uint32_t seed = 2024;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
-  const std::u16string pieces[] = {u"a", u"B", u"c", u"Ab", u"-", u"_", u"1", u"メモ", u"日本", u"Ω", u"ω",
-                                   u"Ａ", u"\U00020BB7", std::u16string(u"x\0y", 3), u" ", u"z"};
+  const std::u16string pieces[] = {
+      u"a",    u"B",    u"c", u"Ab", u"-",  u"_",          u"1",
+      u"メモ", u"日本", u"Ω", u"ω",  u"Ａ", u"\U00020BB7", std::u16string(u"x\0y", 3),
+      u" ",    u"z"};
   const std::u16string longPrefix(300, u'p');
   auto word = [&](unsigned maxPieces) {
     std::u16string w;
@@ -259,10 +298,17 @@ FilterDatabase sampleList() {
     Command c;
     c.keyword = word(6);
     switch (next() % 4) {
-      case 0: c.path = longPrefix + word(3); break;
-      case 1: c.path = u"C:/Program Files/Vendor/" + c.keyword + u"/app.exe"; break;
-      case 2: c.path = word(2); break;
-      default: break;
+      case 0:
+        c.path = longPrefix + word(3);
+        break;
+      case 1:
+        c.path = u"C:/Program Files/Vendor/" + c.keyword + u"/app.exe";
+        break;
+      case 2:
+        c.path = word(2);
+        break;
+      default:
+        break;
     }
     if (next() % 3 == 0) c.args = word(2);
     if (next() % 2 == 0) c.comment = longPrefix + longPrefix + word(2);

@@ -62,12 +62,15 @@ std::string commandWith(std::uint32_t offset, std::u16string_view pool) {
   return f.bytes();
 }
 
-std::string emptyWithCount(std::uint32_t n) { return FileBytes().u32(1).u32(n).u32(0).u32(0).u32(0).bytes(); }
+std::string emptyWithCount(std::uint32_t n) {
+  return FileBytes().u32(1).u32(n).u32(0).u32(0).u32(0).bytes();
+}
 
 const BadFile kBadFiles[] = {
     {"version2", FileBytes().u32(2).bytes(), kBadVersion},
     {"version0", FileBytes().u32(0).u32(0).u32(0).u32(0).u32(0).bytes(), kBadVersion},
-    {"commandWithEmptyPool", FileBytes().u32(1).u32(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).bytes(),
+    {"commandWithEmptyPool",
+     FileBytes().u32(1).u32(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).bytes(),
      kBadCommands},
     {"commandPoolWithoutNul", commandWith(0, u"ab"), kBadCommands},
     {"commandOffsetEqualToLength", commandWith(2, std::u16string(u"a\0", 2)), kBadCommands},
@@ -75,9 +78,12 @@ const BadFile kBadFiles[] = {
     {"historyOffsetEqualToLength", historyWith(2, 0, std::u16string(u"t\0", 2)), kBadHistory},
     {"historyPoolWithoutNul", historyWith(0, 0, u"t"), kBadHistory},
     {"hugeCommandCount", emptyWithCount(0xFFFFFFFFu), kEndOfStream},
-    {"hugePoolLength", FileBytes().u32(1).u32(0).u32(0xFFFFFFFFu).u32(0).u32(0).bytes(), kEndOfStream},
-    {"hugeHistoryCount", FileBytes().u32(1).u32(0).u32(0).u32(0xFFFFFFFFu).u32(0).bytes(), kEndOfStream},
-    {"truncatedInHistoryPool", historyWith(0, 0, std::u16string(u"t\0", 2)).substr(0, 68), kEndOfStream},
+    {"hugePoolLength", FileBytes().u32(1).u32(0).u32(0xFFFFFFFFu).u32(0).u32(0).bytes(),
+     kEndOfStream},
+    {"hugeHistoryCount", FileBytes().u32(1).u32(0).u32(0).u32(0xFFFFFFFFu).u32(0).bytes(),
+     kEndOfStream},
+    {"truncatedInHistoryPool", historyWith(0, 0, std::u16string(u"t\0", 2)).substr(0, 68),
+     kEndOfStream},
 };
 
 class BadFileTest : public testing::TestWithParam<BadFile> {};
@@ -88,7 +94,9 @@ TEST_P(BadFileTest, FailsWithItsMessageAndLeavesTheDatabaseEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, testing::ValuesIn(kBadFiles),
-                         [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BadFile>& info) {
+                           return info.param.name;
+                         });
 
 TEST(DatabaseFile, EmptyDatabaseIsTwentyBytes) {
   CommandDatabase db;

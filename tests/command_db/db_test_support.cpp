@@ -53,7 +53,8 @@ void expectInvariants(const CommandDatabase& db) {
     const HistoryRecord& h = t.history[i];
     EXPECT_EQ(historyStarts.count(h.text), 1u) << "history " << i;
     EXPECT_LT(h.command, t.commands.size()) << "history " << i;
-    EXPECT_TRUE(pairs.emplace(std::u16string(db.historyText(i)), h.command).second) << "repeated pair " << i;
+    EXPECT_TRUE(pairs.emplace(std::u16string(db.historyText(i)), h.command).second)
+        << "repeated pair " << i;
     if (i > 0) {
       const auto& p = t.history[i - 1];
       EXPECT_LE(db.historyText(i - 1), db.historyText(i)) << "history order at " << i;

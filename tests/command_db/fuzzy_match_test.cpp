@@ -25,28 +25,31 @@ struct KeyCase {
 };
 
 const KeyCase kKeyCases[] = {
-    {u"my-song", u"ms", true, {0, 0, 0}},       // word starts 0 and 3, both begin runs
+    {u"my-song", u"ms", true, {0, 0, 0}},  // word starts 0 and 3, both begin runs
     {u"desk", u"dk", true, {0, 0, 0}},
-    {u"docker-kit", u"dk", true, {1, 0, 0}},    // leftmost misses 7; d(0) k(7) is never tried
-    {u"notepad", u"e", true, {1, 1, 3}},        // one character: run value 1
-    {u"ab", u"abc", false, {}},                 // shorter than the text
+    {u"docker-kit", u"dk", true, {1, 0, 0}},  // leftmost misses 7; d(0) k(7) is never tried
+    {u"notepad", u"e", true, {1, 1, 3}},      // one character: run value 1
+    {u"ab", u"abc", false, {}},               // shorter than the text
     {u"abc", u"", false, {}},
     {u"abc", u"ca", false, {}},
     {u"abac", u"ab", true, {0, 2, 0}},
-    {u"a-ba-b", u"ab", true, {1, 0, 0}},        // word start 5 missed
-    {u"x1y", u"1", true, {2, 1, 1}},            // a digit after letters starts a word
-    {u"かな", u"な", true, {0, 1, 1}},          // kana are neither case: no word starts
+    {u"a-ba-b", u"ab", true, {1, 0, 0}},  // word start 5 missed
+    {u"x1y", u"1", true, {2, 1, 1}},      // a digit after letters starts a word
+    {u"かな", u"な", true, {0, 1, 1}},    // kana are neither case: no word starts
 };
 
 TEST(FuzzyMatch, KeysOfKnownCases) {
   for (const KeyCase& c : kKeyCases) {
     const auto keys = fast(c.keyword, c.text);
-    ASSERT_EQ(keys.has_value(), c.matches) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
+    ASSERT_EQ(keys.has_value(), c.matches)
+        << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
     if (!c.matches) continue;
-    EXPECT_EQ(*keys, c.keys) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
+    EXPECT_EQ(*keys, c.keys) << db_test::escapedAscii(c.keyword) << " / "
+                             << db_test::escapedAscii(c.text);
     const auto slow = visitMatchings(c.keyword, c.text);
     ASSERT_TRUE(slow.has_value());
-    EXPECT_EQ(slow->keys, *keys) << db_test::escapedAscii(c.keyword) << " / " << db_test::escapedAscii(c.text);
+    EXPECT_EQ(slow->keys, *keys) << db_test::escapedAscii(c.keyword) << " / "
+                                 << db_test::escapedAscii(c.text);
   }
 }
 
@@ -95,12 +98,14 @@ TEST(FuzzyMatch, AgreesWithTheVisitorOnRandomInputs) {
     }
     const auto slow = visitMatchings(keyword, text);
     const auto keys = fast(keyword, text);
-    ASSERT_EQ(keys.has_value(), slow.has_value()) << db_test::escapedAscii(keyword) << " / " << db_test::escapedAscii(text);
+    ASSERT_EQ(keys.has_value(), slow.has_value())
+        << db_test::escapedAscii(keyword) << " / " << db_test::escapedAscii(text);
     if (!keys) continue;
     ++matched;
-    ASSERT_EQ(*keys, slow->keys) << db_test::escapedAscii(keyword) << " / " << db_test::escapedAscii(text) << ": "
-                                 << keys->missedWordStarts << "," << keys->runValue << "," << keys->firstPosition
-                                 << " vs " << slow->keys.missedWordStarts << "," << slow->keys.runValue << ","
+    ASSERT_EQ(*keys, slow->keys) << db_test::escapedAscii(keyword) << " / "
+                                 << db_test::escapedAscii(text) << ": " << keys->missedWordStarts
+                                 << "," << keys->runValue << "," << keys->firstPosition << " vs "
+                                 << slow->keys.missedWordStarts << "," << slow->keys.runValue << ","
                                  << slow->keys.firstPosition;
   }
   EXPECT_GT(matched, 20000);

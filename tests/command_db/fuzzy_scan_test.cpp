@@ -147,17 +147,19 @@ TEST(KeywordSignature, NeverRejectsAKeywordThatHoldsTheText) {
 
 // runParts, and kept threads: new ones, started ahead, and one of a single
 // thread (which runs everything itself).
-std::vector<std::pair<const char*, std::function<void(std::uint32_t, std::size_t, const PartWork&)>>>
+std::vector<
+    std::pair<const char*, std::function<void(std::uint32_t, std::size_t, const PartWork&)>>>
 partRunners() {
   auto kept = std::make_shared<PartThreads>(ThreadUse{4, 1});
   auto startedAhead = std::make_shared<PartThreads>(ThreadUse{8, 1});
   startedAhead->start();
   auto single = std::make_shared<PartThreads>(ThreadUse{1, 1});
-  return {{"runParts", runParts},
-          {"PartThreads(4)", [kept](auto c, auto p, const PartWork& w) { kept->run(c, p, w); }},
-          {"PartThreads(8) started ahead",
-           [startedAhead](auto c, auto p, const PartWork& w) { startedAhead->run(c, p, w); }},
-          {"PartThreads(1)", [single](auto c, auto p, const PartWork& w) { single->run(c, p, w); }}};
+  return {
+      {"runParts", runParts},
+      {"PartThreads(4)", [kept](auto c, auto p, const PartWork& w) { kept->run(c, p, w); }},
+      {"PartThreads(8) started ahead",
+       [startedAhead](auto c, auto p, const PartWork& w) { startedAhead->run(c, p, w); }},
+      {"PartThreads(1)", [single](auto c, auto p, const PartWork& w) { single->run(c, p, w); }}};
 }
 
 TEST(ParallelParts, CoverEveryItemOnceAndWaitForAll) {
@@ -295,8 +297,9 @@ FilterDatabase randomCommands(std::mt19937& random, std::uint32_t count) {
 
 TEST(FuzzyScan, SearchEqualsThePlainSearchOnOneThreadAndOnSeveral) {
   std::mt19937 random(2024);
-  const std::u16string texts[] = {u"e", u"E", u"ab", u"AB", u"a-b", u"ee", u"eA1", u"か", u"ナ漢",
-                                  u"a_", u"1", u"abeabeabeabe", u"zzz", u"aaaaaaaaaaaa"};
+  const std::u16string texts[] = {u"e",   u"E",           u"ab",   u"AB", u"a-b", u"ee",
+                                  u"eA1", u"か",          u"ナ漢", u"a_", u"1",   u"abeabeabeabe",
+                                  u"zzz", u"aaaaaaaaaaaa"};
   for (int round = 0; round < 6; ++round) {
     CommandDatabase db;
     load(randomCommands(random, 300 + 700 * round), db);
@@ -309,7 +312,8 @@ TEST(FuzzyScan, SearchEqualsThePlainSearchOnOneThreadAndOnSeveral) {
       for (const std::uint32_t limit : {1u, 3u, 10u, 60u}) {
         const std::vector<std::uint32_t> expected = plainSearch(db, text, limit);
         // The first search of a round builds the signatures, on four threads.
-        ASSERT_EQ(several.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
+        ASSERT_EQ(several.search(db, text, limit), expected)
+            << escapedAscii(text) << " K=" << limit;
         ASSERT_EQ(one.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
         ASSERT_EQ(uneven.search(db, text, limit), expected) << escapedAscii(text) << " K=" << limit;
       }
@@ -344,10 +348,12 @@ class IndexRace : public testing::Test {
     std::mt19937 random(77);
     list_ = randomCommands(random, 3 * SearchIndex::kPieceCommands + 1000);
     load(list_, reference_);
-    texts_ = {u"e", u"ab", u"AB", u"a-b", u"ee", u"か", u"カナ", u"ナ漢", u"ａ", u"zzz", u"Abe1", u"かなe"};
+    texts_ = {u"e",    u"ab",   u"AB", u"a-b", u"ee",   u"か",
+              u"カナ", u"ナ漢", u"ａ", u"zzz", u"Abe1", u"かなe"};
     for (int i = 0; i < 6; ++i) texts_.push_back(randomText(random, 4));
     for (const std::u16string& text : texts_) {
-      for (const std::uint32_t limit : kLimits) expected_.push_back(plainSearch(reference_, text, limit));
+      for (const std::uint32_t limit : kLimits)
+        expected_.push_back(plainSearch(reference_, text, limit));
     }
   }
 

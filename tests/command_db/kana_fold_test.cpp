@@ -18,12 +18,12 @@ TEST(KanaFold, FoldsWidthAndKanaKindOnly) {
       {u"ﾊﾟﾋﾟ", u"パピ"},
       {u"ｳﾞ", u"ヴ"},
       {u"ﾜﾞ", u"ヷ"},
-      {u"ｱﾞ", u"ア゛"},       // no combined form: the spacing mark
-      {u"ﾞﾟ", u"゛゜"},       // marks alone
+      {u"ｱﾞ", u"ア゛"},  // no combined form: the spacing mark
+      {u"ﾞﾟ", u"゛゜"},  // marks alone
       {u"｡｢｣､･ｰ", u"。「」、・ー"},
       {u"ｎｏｔｅ", u"note"},
       {u"ＡＢＣ！～", u"ABC!~"},
-      {u"a　b", u"a b"},     // the ideographic space
+      {u"a　b", u"a b"},  // the ideographic space
       {u"notepad", u"notepad"},
       {u"漢字ガ", u"漢字ガ"},
       {u"ガ\uFF9E", u"ガ\u309B"},  // a full-width base keeps its own form

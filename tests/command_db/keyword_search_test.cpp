@@ -115,7 +115,7 @@ TEST_F(KeywordSearchTest, FoldedMatchesAreAppendedAfterTheFourStages) {
     Keywords found;
   } cases[] = {
       {u"めも", {u"メモ帳", u"ﾒﾓ"}},
-      {u"ﾒﾓ", {u"ﾒﾓ", u"メモ帳"}},           // the prefix stage first
+      {u"ﾒﾓ", {u"ﾒﾓ", u"メモ帳"}},  // the prefix stage first
       {u"メモ", {u"メモ帳", u"ﾒﾓ"}},
       {u"がいど", {u"ガイド", u"ｶﾞｲﾄﾞ"}},
       {u"ｶﾞｲﾄﾞ", {u"ｶﾞｲﾄﾞ", u"ガイド"}},
@@ -124,7 +124,7 @@ TEST_F(KeywordSearchTest, FoldedMatchesAreAppendedAfterTheFourStages) {
       {u"note", {u"notepad", u"ｎｏｔｅ"}},
       {u"ｎｏｔｅ", {u"ｎｏｔｅ", u"notepad"}},
       {u"ＮＯＴＥ", {u"ｎｏｔｅ", u"notepad"}},  // lower-cased, then folded
-      {u"ntpd", {u"notepad"}},                // ASCII against ASCII: nothing new
+      {u"ntpd", {u"notepad"}},                   // ASCII against ASCII: nothing new
       {u"かな", {}},
   };
   for (const auto& c : cases) {

@@ -354,7 +354,8 @@ TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
   std::vector<Case> cases = {
       {"an empty database", u"C:/DB.ruvo_bin_10", "", asNative + empty},
       {"an empty XML file", u"C:/in.xml", "", as(u"Ruvo ver 0.2 XMLファイル") + empty},
-      {"an empty ver 0.1 file", u"C:/in.CmdDB", "", as(u"Ruvo コマンドデータベース ver 0.1") + empty},
+      {"an empty ver 0.1 file", u"C:/in.CmdDB", "",
+       as(u"Ruvo コマンドデータベース ver 0.1") + empty},
       {"an empty cmd_db", u"C:/cmd_db", "", as(u"Ruvo コマンドデータベース ver 0.1") + empty},
       {"an empty CSV file", u"C:/in.csv", "", asCsv + empty},
       {"an empty TSV file", u"C:/in.tsv", "", as(u"TSVファイル (UTF-8, 履歴なし)") + empty},
@@ -362,13 +363,16 @@ TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
       {"empty standard input", u"-", "", empty},
       {"text named as a database", u"C:/DB.ruvo_bin_10", "note\r\nC:/notepad.exe\r\n\r\n",
        asNative + u"サポートしていないファイルバージョンです。"},
-      {"a quote left open", u"C:/in.csv", header + "a,\"b\r\n", asCsv + u"2行目: 引用符が閉じられていません。"},
+      {"a quote left open", u"C:/in.csv", header + "a,\"b\r\n",
+       asCsv + u"2行目: 引用符が閉じられていません。"},
       {"text after a closing quote", u"C:/in.csv", header + "a,\"b\"x,c,d\r\n",
        asCsv + u"2行目: 閉じた引用符の後に区切り文字も改行もありません。"},
       {"a quote in an unquoted field", u"C:/in.csv", header + "a,b\"c,d,e\r\n",
        asCsv + u"2行目: 引用符で囲まれていない列に引用符があります。"},
-      {"a CR without LF", u"C:/in.csv", header + "a,b,c,d\rx,y,z,w\r\n", asCsv + u"2行目: LFの続かないCRがあります。"},
-      {"a NUL", u"C:/in.csv", header + std::string("a,b\0,c,d\r\n", 10), asCsv + u"2行目: NUL文字があります。"},
+      {"a CR without LF", u"C:/in.csv", header + "a,b,c,d\rx,y,z,w\r\n",
+       asCsv + u"2行目: LFの続かないCRがあります。"},
+      {"a NUL", u"C:/in.csv", header + std::string("a,b\0,c,d\r\n", 10),
+       asCsv + u"2行目: NUL文字があります。"},
       {"bytes that are not UTF-8", u"C:/in.csv", header + "a,\xff,c,d\r\n",
        asCsv + u"2行目: UTF-8として正しくないバイトがあります。"},
       {"a header of three columns", u"C:/in.csv", "keyword,path,args\r\n",
@@ -377,11 +381,15 @@ TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
        asCsv + u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。"},
       {"no header", u"C:/in.csv", "a,b,c,d\r\n",
        asCsv + u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。"},
-      {"a row of three fields", u"C:/in.csv", header + "a,b,c\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
-      {"a row of five fields", u"C:/in.csv", header + "a,b,c,d,e\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
-      {"an empty row", u"C:/in.csv", header + "\r\na,b,c,d\r\n", asCsv + u"2行目: 列の数が4つではありません。"},
+      {"a row of three fields", u"C:/in.csv", header + "a,b,c\r\n",
+       asCsv + u"2行目: 列の数が4つではありません。"},
+      {"a row of five fields", u"C:/in.csv", header + "a,b,c,d,e\r\n",
+       asCsv + u"2行目: 列の数が4つではありません。"},
+      {"an empty row", u"C:/in.csv", header + "\r\na,b,c,d\r\n",
+       asCsv + u"2行目: 列の数が4つではありません。"},
       // As Japanese spreadsheet programs save "CSV".
-      {"a table in Shift_JIS", u"C:/in.csv", header + "\x83\x81\x83\x82,C:/memo.exe,,\x93\xfa\x96\x7b\r\n",
+      {"a table in Shift_JIS", u"C:/in.csv",
+       header + "\x83\x81\x83\x82,C:/memo.exe,,\x93\xfa\x96\x7b\r\n",
        asCsv + u"2行目: UTF-8として正しくないバイトがあります。"},
   };
   // Cut in some 25 places, one byte short of the end last: each run loads
@@ -411,7 +419,8 @@ TEST_F(ConversionRunTest, DataNoFormatReadsNeverReplacesTheOutput) {
                                  (standard ? std::u16string() : u"\"" + c.input + u"\" の") +
                                  u"読み込みに失敗しました。（" + c.reason;
     EXPECT_EQ(start, console.errorText.substr(0, start.size()));
-    EXPECT_EQ(badFormat + u")\n", console.errorText.substr(console.errorText.size() - badFormat.size() - 2));
+    EXPECT_EQ(badFormat + u")\n",
+              console.errorText.substr(console.errorText.size() - badFormat.size() - 2));
     EXPECT_EQ(backup, disk.files[u"C:/backup.xml"]);
     EXPECT_EQ(standard ? 1u : 2u, disk.files.size()) << "a file was left";
   }
@@ -425,7 +434,8 @@ TEST_F(ConversionRunTest, WhatAFormatReadsByNameOrRequestStillConverts) {
       keywordManagerConversion(native, &stagedType(u"ruvo10"), u"", stagedType(u"xml"));
   const std::string legacy =
       keywordManagerConversion(native, &stagedType(u"ruvo10"), u"", stagedType(u"ruvo01"));
-  const std::string nothing = keywordManagerConversion("", &stagedType(u"kws"), u"", stagedType(u"ruvo10"));
+  const std::string nothing =
+      keywordManagerConversion("", &stagedType(u"kws"), u"", stagedType(u"ruvo10"));
   struct Case {
     const char* what;
     std::vector<std::u16string> arguments;
@@ -434,15 +444,22 @@ TEST_F(ConversionRunTest, WhatAFormatReadsByNameOrRequestStillConverts) {
   };
   const Case cases[] = {
       {"an empty keyword file", {u"C:/in.kws", u"C:/out.ruvo_bin_10"}, "", nothing},
-      {"empty data asked for as a keyword file", {u"--from", u"kws", u"C:/in.xml", u"C:/out.ruvo_bin_10"}, "",
+      {"empty data asked for as a keyword file",
+       {u"--from", u"kws", u"C:/in.xml", u"C:/out.ruvo_bin_10"},
+       "",
        nothing},
-      {"XML named as a database", {u"C:/in.ruvo_bin_10", u"C:/out.ruvo_bin_10"}, xml,
+      {"XML named as a database",
+       {u"C:/in.ruvo_bin_10", u"C:/out.ruvo_bin_10"},
+       xml,
        keywordManagerConversion(xml, &stagedType(u"xml"), u"", stagedType(u"ruvo10"))},
-      {"a damaged database named as XML", {u"C:/in.xml", u"C:/out.ruvo_bin_10"},
+      {"a damaged database named as XML",
+       {u"C:/in.xml", u"C:/out.ruvo_bin_10"},
        converter_test::damagedNativeBytes(),
        keywordManagerConversion(converter_test::damagedNativeBytes(), &stagedType(u"repair"), u"",
                                 stagedType(u"ruvo10"))},
-      {"ver 0.1 of no format's name", {u"C:/in.dat", u"C:/out.ruvo_bin_10"}, legacy,
+      {"ver 0.1 of no format's name",
+       {u"C:/in.dat", u"C:/out.ruvo_bin_10"},
+       legacy,
        keywordManagerConversion(legacy, &stagedType(u"ruvo01"), u"", stagedType(u"ruvo10"))},
   };
   for (const Case& c : cases) {
@@ -459,7 +476,8 @@ TEST_F(ConversionRunTest, WhatAFormatReadsByNameOrRequestStillConverts) {
 // is tried, and the message says what happened.
 TEST_F(ConversionRunTest, MemoryExhaustedInAFilterIsNoBadData) {
   std::vector<db_filter::RegisteredInterface> interfaces;
-  db_filter::FiltersInitalizer::registerLibrary(converter_test::fakeLibrary(u"fake_explaining"), interfaces);
+  db_filter::FiltersInitalizer::registerLibrary(converter_test::fakeLibrary(u"fake_explaining"),
+                                                interfaces);
   db_filter::FiltersInitalizer::registerLibrary(converter_test::stagedLintel(), interfaces);
   registerFilters = [interfaces](const std::u16string&) { return interfaces; };
   disk.files[u"C:/big.oom"] = "big";
@@ -475,10 +493,12 @@ TEST_F(ConversionRunTest, MemoryExhaustedInAFilterIsNoBadData) {
   }
   // A reason the filter gives reaches the message.
   disk.files[u"C:/table.fe"] = "a,b";
-  EXPECT_EQ(converter::kBadData, run({u"--from", u"Fake Explaining", u"C:/table.fe", u"C:/out.xml"}));
-  EXPECT_EQ(u"RuvoConvert: \"C:/table.fe\" の読み込みに失敗しました。（3行目: 列の数が4つではありません。"
-            u"不正なフォーマットのデータが存在したため、)\n",
-            console.errorText);
+  EXPECT_EQ(converter::kBadData,
+            run({u"--from", u"Fake Explaining", u"C:/table.fe", u"C:/out.xml"}));
+  EXPECT_EQ(
+      u"RuvoConvert: \"C:/table.fe\" の読み込みに失敗しました。（3行目: 列の数が4つではありません。"
+      u"不正なフォーマットのデータが存在したため、)\n",
+      console.errorText);
 }
 
 TEST_F(ConversionRunTest, AUsageErrorNamesTheUnknownFormatAndShowsTheUsage) {

@@ -212,7 +212,8 @@ TEST_F(ProgramTest, DataNoFormatReadsNeverReplacesTheLastGoodBackup) {
   const std::u16string backup = write(u"backup.xml", "the last good backup");
   const std::u16string claimed =
       u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, native.size() / 2, native.size() - 1}) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, native.size() / 2, native.size() - 1}) {
     SCOPED_TRACE(size);
     const std::u16string database = write(u"DB.ruvo_bin_10", native.substr(0, size));
     const ChildResult result = run({database, backup});
@@ -224,7 +225,10 @@ TEST_F(ProgramTest, DataNoFormatReadsNeverReplacesTheLastGoodBackup) {
   }
   const ChildResult pipe = run({u"-", backup}, "");
   EXPECT_EQ(converter::kBadData, pipe.exitCode);
-  EXPECT_EQ(kName + u": 読み込みに失敗しました。（データが空です。不正なフォーマットのデータが存在したため、)\n",
+  EXPECT_EQ(kName +
+                u": "
+                u"読み込みに失敗しました。（データが空です。不正なフォーマットのデータが存在したた"
+                u"め、)\n",
             firstLine(pipe.error));
   EXPECT_EQ("the last good backup", read(u"backup.xml"));
 }

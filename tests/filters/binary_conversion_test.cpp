@@ -104,11 +104,13 @@ TEST(BinaryConversion, BrokenFilesFailBothReadings) {
       {"version 2", version2, u"サポートしていないファイルバージョンです。"},
       {"command pool without NUL", unterminated, u""},
       {"offset past the pool", offsetPastPool, u"不正な文字列の参照がありました"},
-      {"one record, empty pool", rawFile({}, {}).replace(4, 4, std::string("\1\0\0\0", 4)) + std::string(20, '\0'),
+      {"one record, empty pool",
+       rawFile({}, {}).replace(4, 4, std::string("\1\0\0\0", 4)) + std::string(20, '\0'),
        u"不正な文字列の参照がありました"},
       {"history pool without NUL", historyPoolUnterminated, u""},
       {"text past the history pool", textPastPool, u"不正な文字列の参照がありました"},
-      {"index beyond the table", rawFile({kA}, {{u"x", 1, 1}}), u"存在しないコマンドの履歴がありました。"},
+      {"index beyond the table", rawFile({kA}, {{u"x", 1, 1}}),
+       u"存在しないコマンドの履歴がありました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,8 +133,8 @@ TEST(BinaryConversion, EveryTruncationFails) {
 // what the filters write has them computed anew, the records re-sorted and
 // the usage still with its command.
 TEST(BinaryConversion, LowerKeywordIsComputedAnew) {
-  const std::string file =
-      rawFile({{u"b", u"a", u"C:/b.exe", u"", u""}, {u"a", u"b", u"C:/a.exe", u"", u""}}, {{u"x", 0, 7}});
+  const std::string file = rawFile(
+      {{u"b", u"a", u"C:/b.exe", u"", u""}, {u"a", u"b", u"C:/a.exe", u"", u""}}, {{u"x", 0, 7}});
   for (const int i : kStrictReaders) EXPECT_TRUE(convert(i, file).ok) << i;
   FilterDatabase db;
   db.commands = {{u"b", u"C:/b.exe", u"", u""}, {u"a", u"C:/a.exe", u"", u""}};
@@ -148,7 +150,9 @@ TEST(BinaryConversion, LowerKeywordIsComputedAnew) {
 // Interface 3 over a valid file changes nothing.
 TEST(BinaryConversion, RepairOfAValidFileIsTheSameFile) {
   FilterDatabase db;
-  db.commands = {{u"B", u"p", u"", u""}, {u"a", u"q", u"r", u"s"}, {u"日本語", u"C:/日本/語.exe", u"", u"コメント"}};
+  db.commands = {{u"B", u"p", u"", u""},
+                 {u"a", u"q", u"r", u"s"},
+                 {u"日本語", u"C:/日本/語.exe", u"", u"コメント"}};
   db.history = {{u"x", 0, 3}, {u"x", 1, 5}, {u"に", 2, 7}, {u"x", 2, 9}};
   const std::string file = filter_test::binaryOf(db);
   const auto repaired = convert(3, file);

@@ -33,7 +33,8 @@ constexpr std::uint32_t kJuly2003 = 1057395780;
 
 TEST(CmdDb, WriterLayout) {
   FilterDatabase db;
-  db.commands = {{u"メモ", u"C:/Windows/notepad.exe", u"a&b", u"書く <text>"}, {u"x", u"y", u"", u""}};
+  db.commands = {{u"メモ", u"C:/Windows/notepad.exe", u"a&b", u"書く <text>"},
+                 {u"x", u"y", u"", u""}};
   // The file puts "x" first (its lower keyword is smaller), so the writer does.
   db.history = {{u"め", 0, kJuly2003}};
   const auto result = convert(1, filter_test::binaryOf(db));
@@ -42,7 +43,8 @@ TEST(CmdDb, WriterLayout) {
             u"<CmdDB>\n"
             u"\t<command>\n"
             u"\t\t<item keyword=\"x\" path=\"y\" args=\"\"></item>\n"
-            u"\t\t<item keyword=\"メモ\" path=\"C:/Windows/notepad.exe\" args=\"a&amp;b\">書く &lt;text&gt;</item>\n"
+            u"\t\t<item keyword=\"メモ\" path=\"C:/Windows/notepad.exe\" args=\"a&amp;b\">書く "
+            u"&lt;text&gt;</item>\n"
             u"\t</command>\n"
             u"\t<history>\n"
             u"\t\t<item keyword=\"め\" command=\"メモ\" date=\"2003/07/05 09:03:00\"/>\n"
@@ -79,7 +81,8 @@ TEST(CmdDb, ReadsCommandsAndHistory) {
   EXPECT_EQ(db.commands[2], (Command{u"b", u"C:/b.exe", u"", u"second  line end"}));
   EXPECT_EQ(db.commands[3], (Command{u"日本", u"", u"-v", u"first text"}));
   // The usage naming no command is dropped; a missing time is 0.
-  const std::vector<filter_test::Usage> expected = {{u"b", db.commands[2], 0}, {u"に", db.commands[3], kJuly2003}};
+  const std::vector<filter_test::Usage> expected = {{u"b", db.commands[2], 0},
+                                                    {u"に", db.commands[3], kJuly2003}};
   EXPECT_EQ(filter_test::usagesOf(db), expected);
 }
 
@@ -90,7 +93,8 @@ TEST(CmdDb, HistoryTimeAttributes) {
       u"<CmdDB><command><item keyword=\"k\">c</item></command><history>"
       u"<item keyword=\"t\" command=\"k\" time=\"2003/07/05 09:03:00\"/>"
       u"<item keyword=\"d\" command=\"k\" date=\"2003/07/05 09:03:00\"/>"
-      u"<item keyword=\"both\" command=\"k\" date=\"2001/01/01 00:00:00\" time=\"2003/07/05 09:03:00\"/>"
+      u"<item keyword=\"both\" command=\"k\" date=\"2001/01/01 00:00:00\" time=\"2003/07/05 "
+      u"09:03:00\"/>"
       u"<item keyword=\"bad\" command=\"k\" time=\"garbage\"/>"
       u"</history></CmdDB>");
   ASSERT_EQ(db.history.size(), 4u);
@@ -107,7 +111,8 @@ TEST(CmdDb, HistoryTimeAttributes) {
 // order, and the writer keeps one usage per (text, command).
 TEST(CmdDb, SharedKeywordAttachesToTheFirstCommand) {
   const FilterDatabase db = importCmdDb(
-      u"<CmdDB><command><item keyword=\"k\" path=\"z\"/><item keyword=\"k\" path=\"a\"/></command><history>"
+      u"<CmdDB><command><item keyword=\"k\" path=\"z\"/><item keyword=\"k\" "
+      u"path=\"a\"/></command><history>"
       u"<item keyword=\"t\" command=\"k\" time=\"2003/07/05 09:03:00\"/>"
       u"<item keyword=\"t\" command=\"k\" time=\"2004/07/05 09:03:00\"/>"
       u"</history></CmdDB>");
@@ -126,11 +131,11 @@ TEST(CmdDb, EmptyCommandListGivesAnEmptyDatabase) {
 TEST(CmdDb, BadInput) {
   const std::string cases[] = {
       "",
-      "<command><item keyword=\"k\"/></command>",  // no CmdDB
-      "<CmdDB><command>",                          // unclosed
-      "<CmdDB></command>",                         // wrong end tag
-      "<CmdDB><command><item keyword=\"k\" / ></command></CmdDB>",  // stray "/"
-      "<CmdDB><-x></CmdDB>",                       // bad comment
+      "<command><item keyword=\"k\"/></command>",                        // no CmdDB
+      "<CmdDB><command>",                                                // unclosed
+      "<CmdDB></command>",                                               // wrong end tag
+      "<CmdDB><command><item keyword=\"k\" / ></command></CmdDB>",       // stray "/"
+      "<CmdDB><-x></CmdDB>",                                             // bad comment
       "<CmdDB><command><item keyword=\"\x81\x20\"/></command></CmdDB>",  // no CP932 character
   };
   for (const auto& bytes : cases) EXPECT_FALSE(convert(0, bytes).ok) << bytes;
@@ -148,7 +153,8 @@ TEST(CmdDb, TextWithoutCp932FormFailsTheWriter) {
 // keywords that differ only in case, shared keywords, usages of no command.
 TEST(CmdDb, ReaderGivesWhatBuildDatabaseGives) {
   std::mt19937 random(11);
-  const std::u16string keywords[] = {u"a", u"A", u"ab", u"aB", u"Ab", u"b", u"メモ", u"めも", u"", u"zz"};
+  const std::u16string keywords[] = {u"a", u"A",    u"ab",   u"aB", u"Ab",
+                                     u"b", u"メモ", u"めも", u"",   u"zz"};
   auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
   const std::u16string paths[] = {u"", u"p", u"q"};
   for (int round = 0; round < 200; ++round) {
@@ -160,8 +166,8 @@ TEST(CmdDb, ReaderGivesWhatBuildDatabaseGives) {
         text += u"<command>";
         for (auto n = random() % 6; n > 0; --n) {
           Command c{pick(keywords), pick(paths), pick(paths), pick(paths)};
-          text += u"<item keyword=\"" + c.keyword + u"\" path=\"" + c.path + u"\" args=\"" + c.args + u"\">" +
-                  c.comment + u"</item>";
+          text += u"<item keyword=\"" + c.keyword + u"\" path=\"" + c.path + u"\" args=\"" +
+                  c.args + u"\">" + c.comment + u"</item>";
           commands.push_back(c);
         }
         text += u"</command>";
@@ -172,8 +178,9 @@ TEST(CmdDb, ReaderGivesWhatBuildDatabaseGives) {
           h.text = pick(paths);
           h.command.keyword = pick(keywords);
           h.time = 1000000000u + static_cast<std::uint32_t>(random() % 4);
-          text += u"<item keyword=\"" + h.text + u"\" command=\"" + h.command.keyword + u"\" time=\"2001/09/09 01:46:4" +
-                  static_cast<char16_t>(u'0' + h.time % 10) + u"\"/>";
+          text += u"<item keyword=\"" + h.text + u"\" command=\"" + h.command.keyword +
+                  u"\" time=\"2001/09/09 01:46:4" + static_cast<char16_t>(u'0' + h.time % 10) +
+                  u"\"/>";
           pending.push_back(h);
         }
         text += u"</history>";

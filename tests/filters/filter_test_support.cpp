@@ -89,7 +89,8 @@ struct Pool {
 
 std::string rawFile(const std::vector<RawCommand>& commands, const std::vector<RawUsage>& history) {
   std::vector<std::u16string> strings;
-  for (const auto& c : commands) strings.insert(strings.end(), {c.keyword, c.lowerKeyword, c.path, c.args, c.comment});
+  for (const auto& c : commands)
+    strings.insert(strings.end(), {c.keyword, c.lowerKeyword, c.path, c.args, c.comment});
   const Pool pool(strings);
   std::vector<std::u16string> texts;
   for (const auto& h : history) texts.push_back(h.text);
@@ -100,7 +101,8 @@ std::string rawFile(const std::vector<RawCommand>& commands, const std::vector<R
   put32(out, static_cast<std::uint32_t>(commands.size()));
   put32(out, pool.length);
   for (const auto& c : commands) {
-    for (const auto* s : {&c.keyword, &c.lowerKeyword, &c.path, &c.args, &c.comment}) put32(out, pool.offsets.at(*s));
+    for (const auto* s : {&c.keyword, &c.lowerKeyword, &c.path, &c.args, &c.comment})
+      put32(out, pool.offsets.at(*s));
   }
   out += pool.bytes;
   put32(out, static_cast<std::uint32_t>(history.size()));
@@ -121,12 +123,14 @@ std::u16string fromCp932(const std::string& bytes) { return tansy::multibyteToWi
 
 bool Usage::operator<(const Usage& o) const {
   return std::tie(text, command.keyword, command.path, command.args, command.comment, time) <
-         std::tie(o.text, o.command.keyword, o.command.path, o.command.args, o.command.comment, o.time);
+         std::tie(o.text, o.command.keyword, o.command.path, o.command.args, o.command.comment,
+                  o.time);
 }
 
 std::vector<Usage> usagesOf(const FilterDatabase& database) {
   std::vector<Usage> usages;
-  for (const auto& h : database.history) usages.push_back(Usage{h.text, database.commands.at(h.command), h.time});
+  for (const auto& h : database.history)
+    usages.push_back(Usage{h.text, database.commands.at(h.command), h.time});
   std::sort(usages.begin(), usages.end());
   return usages;
 }

@@ -59,7 +59,9 @@ struct Usage {
   std::u16string text;
   Command command;
   std::uint32_t time;
-  bool operator==(const Usage& o) const { return text == o.text && command == o.command && time == o.time; }
+  bool operator==(const Usage& o) const {
+    return text == o.text && command == o.command && time == o.time;
+  }
   bool operator<(const Usage& o) const;
 };
 std::vector<Usage> usagesOf(const FilterDatabase& database);  // sorted

@@ -35,7 +35,8 @@ const ExpectedInfo kExpected[7] = {
     {0x100, kVer01, u"*.CmdDB,cmd_db", 0x201, kVer10, u"*.ruvo_bin_10"},
     {0x201, kVer10, u"*.ruvo_bin_10", 0x100, kVer01, u"*.CmdDB,cmd_db"},
     {0x201, kVer10, u"*.ruvo_bin_10", 0, kXml, u"*.xml"},
-    {0, u"Ruvo コマンドデータベース ver 1.0 破損データ", u"*.ruvo_bin_10", 0x201, kVer10, u"*.ruvo_bin_10"},
+    {0, u"Ruvo コマンドデータベース ver 1.0 破損データ", u"*.ruvo_bin_10", 0x201, kVer10,
+     u"*.ruvo_bin_10"},
     {0, kKws, u"*.kws", 0x201, kVer10, u"*.ruvo_bin_10"},
     {0x201, kVer10, u"*.ruvo_bin_10", 0, kKws, u"*.kws"},
     {0, kXml, u"*.xml", 0x201, kVer10, u"*.ruvo_bin_10"},
@@ -131,7 +132,8 @@ void LINTEL_CDECL ignoringWrite(void*, const void*, std::uint32_t) {}
 // on 32-bit Windows), a caller's exception cannot unwind through the library
 // at all; the case is tested where it can.
 TEST(InterfaceTable, NoExceptionLeavesConvert) {
-  if (!LINTEL_FOREIGN_UNWIND) GTEST_SKIP() << "exceptions cannot unwind from the caller through the library here";
+  if (!LINTEL_FOREIGN_UNWIND)
+    GTEST_SKIP() << "exceptions cannot unwind from the caller through the library here";
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     Thrower thrower;
@@ -156,7 +158,8 @@ TEST(InterfaceTable, TheLastConversionsMessage) {
   db.commands = {{u"a", u"C:/a.exe", u"-x", u"first"}};
   const std::string binary = filter_test::binaryOf(db);
   EXPECT_FALSE(convert(3, binary.substr(0, binary.size() / 2)).ok);
-  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData}, std::u16string(u"ストリームが終端に達しました。")),
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData},
+                           std::u16string(u"ストリームが終端に達しました。")),
             message());
   EXPECT_TRUE(convert(3, binary).ok);
   EXPECT_EQ(std::make_pair(std::int32_t{kConvertSucceeded}, std::u16string()), message());
@@ -176,9 +179,8 @@ std::u16string longDetail() {
 // The exports over any table: memory that runs out is told apart from bad
 // data, and a detail too long to keep is cut between two characters.
 TEST(InterfaceTable, MemoryExhaustionIsNoBadDataAndLongDetailsAreCut) {
-  const FilterTable exhausting{anyInfo, [](std::int32_t, tansy::InputStream&, tansy::OutputStream&) {
-                                 throw std::bad_alloc();
-                               }};
+  const FilterTable exhausting{anyInfo, [](std::int32_t, tansy::InputStream&,
+                                           tansy::OutputStream&) { throw std::bad_alloc(); }};
   const FilterTable verbose{anyInfo, [](std::int32_t, tansy::InputStream&, tansy::OutputStream&) {
                               throw tansy::Exception(tansy::ErrorKind::BadFormat, longDetail());
                             }};

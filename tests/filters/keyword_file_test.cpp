@@ -24,14 +24,18 @@ std::vector<Command> importKeywords(const std::string& bytes) {
 }  // namespace
 
 TEST(KeywordFile, LineEndsAreDetected) {
-  const std::vector<Command> expected = {{u"x", u"y", u"-z", u""}, {u"メモ", u"C:/notepad.exe", u"", u""}};
+  const std::vector<Command> expected = {{u"x", u"y", u"-z", u""},
+                                         {u"メモ", u"C:/notepad.exe", u"", u""}};
   for (const char* end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
     const std::string e = end;
-    EXPECT_EQ(importKeywords(cp932(u"x") + e + "y" + e + "-z" + e + cp932(u"メモ") + e + "C:/notepad.exe" + e + e),
+    EXPECT_EQ(importKeywords(cp932(u"x") + e + "y" + e + "-z" + e + cp932(u"メモ") + e +
+                             "C:/notepad.exe" + e + e),
               expected);
     // Without the last line end.
-    EXPECT_EQ(importKeywords("x" + e + "y" + e + "-z" + e + cp932(u"メモ") + e + "C:/notepad.exe" + e), expected);
+    EXPECT_EQ(
+        importKeywords("x" + e + "y" + e + "-z" + e + cp932(u"メモ") + e + "C:/notepad.exe" + e),
+        expected);
   }
 }
 
@@ -55,8 +59,9 @@ TEST(KeywordFile, WriterDropsCommentsAndHistory) {
   const auto result = convert(5, filter_test::binaryOf(db));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.output, "b\r\nC:/b.exe\r\n\r\n" + cp932(u"あ\r\nC:/日本.exe\r\n-x\r\n"));
-  EXPECT_EQ(importKeywords(result.output),
-            (std::vector<Command>{{u"b", u"C:/b.exe", u"", u""}, {u"あ", u"C:/日本.exe", u"-x", u""}}));
+  EXPECT_EQ(
+      importKeywords(result.output),
+      (std::vector<Command>{{u"b", u"C:/b.exe", u"", u""}, {u"あ", u"C:/日本.exe", u"-x", u""}}));
 }
 
 // A line end inside a field would shift every later triple when the file is

@@ -216,9 +216,10 @@ TEST(UsageAttachment, UsagesLookedUpOnOtherThreadsAttachAsBuildDatabaseAttaches)
       }
       if (order == 1) orderLikeAFile(usages, random, true);
       if (order == 2) {
-        std::stable_sort(usages.begin(), usages.end(), [](const PendingHistoryEntry& a, const PendingHistoryEntry& b) {
-          return a.command.keyword < b.command.keyword;
-        });
+        std::stable_sort(usages.begin(), usages.end(),
+                         [](const PendingHistoryEntry& a, const PendingHistoryEntry& b) {
+                           return a.command.keyword < b.command.keyword;
+                         });
       }
       FilterDatabase expected;
       buildDatabase(expected, commands, usages, rule);
@@ -280,9 +281,10 @@ TEST(UsageAttachment, WorkBesideTheUsagesSeesTheCommandsAndReportsItsFailure) {
   for (const char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   FilterDatabase db;
   tansy::MemoryInputStream in(bytes);
-  EXPECT_THROW(readXmlExchangeFile(in, db, [&calls](const std::vector<Command>& sorted) {
-                 calls += static_cast<int>(sorted.size());
-               }),
+  EXPECT_THROW(readXmlExchangeFile(in, db,
+                                   [&calls](const std::vector<Command>& sorted) {
+                                     calls += static_cast<int>(sorted.size());
+                                   }),
                tansy::Exception);
   EXPECT_EQ(calls.load(), 1);
 }
@@ -303,8 +305,8 @@ TEST(UsageAttachment, AReadingThatFailsWaitsForTheThreadsBesideIt) {
   // Usages in no order, enough to fill batches, then one cut off.
   for (int i = 0; i < 20000; ++i) {
     const std::u16string n = tansy::decimalText(static_cast<std::uint64_t>((i * 7919) % kCommands));
-    text += u"<item keyword=\"k\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"k" + n + u"\" path=\"p" + n +
-            u"\" args=\"\" comment=\"\"></cmd_item></item>\n";
+    text += u"<item keyword=\"k\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"k" + n +
+            u"\" path=\"p" + n + u"\" args=\"\" comment=\"\"></cmd_item></item>\n";
   }
   text += u"<item keyword=\"a\" time=\"2001/09/09 01:46:40\"><cmd_item keyword=\"a";
   std::string bytes = "\xFF\xFE";

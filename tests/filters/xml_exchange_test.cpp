@@ -37,18 +37,19 @@ TEST(XmlExchange, WriterLayout) {
   db.history = {{u"あ", 0, kJuly2003}};
   const auto result = convert(2, filter_test::binaryOf(db));
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.output, document(u"<CmdDB version=\"1.0\">\n"
-                                    u"\t<Command count=\"1\">\n"
-                                    u"\t\t<item keyword=\"a\" path=\"C:/a.exe\" args=\"&lt;&amp;&gt;\" "
-                                    u"comment=\"&apos;&quot;\"></item>\n"
-                                    u"\t</Command>\n"
-                                    u"\t<History count=\"1\">\n"
-                                    u"\t\t<item keyword=\"あ\" time=\"2003/07/05 09:03:00\">\n"
-                                    u"\t\t\t<cmd_item keyword=\"a\" path=\"C:/a.exe\" args=\"&lt;&amp;&gt;\" "
-                                    u"comment=\"&apos;&quot;\"></cmd_item>\n"
-                                    u"\t\t</item>\n"
-                                    u"\t</History>\n"
-                                    u"</CmdDB>"));
+  EXPECT_EQ(result.output,
+            document(u"<CmdDB version=\"1.0\">\n"
+                     u"\t<Command count=\"1\">\n"
+                     u"\t\t<item keyword=\"a\" path=\"C:/a.exe\" args=\"&lt;&amp;&gt;\" "
+                     u"comment=\"&apos;&quot;\"></item>\n"
+                     u"\t</Command>\n"
+                     u"\t<History count=\"1\">\n"
+                     u"\t\t<item keyword=\"あ\" time=\"2003/07/05 09:03:00\">\n"
+                     u"\t\t\t<cmd_item keyword=\"a\" path=\"C:/a.exe\" args=\"&lt;&amp;&gt;\" "
+                     u"comment=\"&apos;&quot;\"></cmd_item>\n"
+                     u"\t\t</item>\n"
+                     u"\t</History>\n"
+                     u"</CmdDB>"));
 }
 
 TEST(XmlExchange, ReaderRules) {
@@ -62,7 +63,8 @@ TEST(XmlExchange, ReaderRules) {
       u"<item keyword=\"k3\" path=\"p\" args=\"a\" comment=\"c\"><child/></item>"
       u"</Command>"
       u"<History count=\"-5\">"
-      u"<item keyword=\"t\" time=\"2003/07/05 09:03:00\"><x/><cmd_item keyword=\"k3\" path=\"p\" args=\"a\" "
+      u"<item keyword=\"t\" time=\"2003/07/05 09:03:00\"><x/><cmd_item keyword=\"k3\" path=\"p\" "
+      u"args=\"a\" "
       u"comment=\"c\"/><cmd_item keyword=\"k1\"/></item>"
       u"<item keyword=\"no command\" time=\"2003/07/05 09:03:00\"/>"
       u"<item keyword=\"unknown\"><cmd_item keyword=\"k3\"/></item>"
@@ -82,7 +84,8 @@ TEST(XmlExchange, ReaderRules) {
 }
 
 TEST(XmlExchange, WithoutHistory) {
-  const FilterDatabase db = importXml(document(u"<CmdDB version=\"1.0\"><Command/><Other/></CmdDB>"));
+  const FilterDatabase db =
+      importXml(document(u"<CmdDB version=\"1.0\"><Command/><Other/></CmdDB>"));
   EXPECT_TRUE(db.commands.empty());
   // No byte order mark is fine too.
   EXPECT_TRUE(convert(6, utf16le(kDeclaration + u"<CmdDB version=\"1.0\"><Command/></CmdDB>")).ok);
@@ -91,7 +94,8 @@ TEST(XmlExchange, WithoutHistory) {
 // Of the declaration only the encoding is checked: any version, either
 // quote, a standalone part and no line end behind it are all accepted.
 TEST(XmlExchange, DeclarationNeedsOnlyTheEncoding) {
-  const std::u16string body = u"<CmdDB version=\"1.0\"><Command><item keyword=\"k\"/></Command></CmdDB>";
+  const std::u16string body =
+      u"<CmdDB version=\"1.0\"><Command><item keyword=\"k\"/></Command></CmdDB>";
   for (const std::u16string declaration :
        {u"<?xml version=\"9.9\" encoding=\"ISO-10646-UCS-2\"?>",
         u"<?xml version='1.0' encoding='ISO-10646-UCS-2' standalone='yes'?>"}) {
@@ -111,7 +115,8 @@ TEST(XmlExchange, BadInput) {
   const std::u16string body = u"<CmdDB version=\"1.0\"><Command/></CmdDB>";
   const Case cases[] = {
       {"no declaration", document(body, u""), u""},
-      {"space before ?>", document(body, u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\" ?>"), u""},
+      {"space before ?>", document(body, u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\" ?>"),
+       u""},
       {"UTF-16 named", document(body, u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), u""},
       {"no encoding", document(body, u"<?xml version=\"1.0\"?>"), u""},
       {"no root", document(u"  "), u""},
@@ -119,8 +124,10 @@ TEST(XmlExchange, BadInput) {
       {"no version", document(u"<CmdDB><Command/></CmdDB>"), u"バージョンが不明です"},
       {"version 2.0", document(u"<CmdDB version=\"2.0\"><Command/></CmdDB>"),
        u"サポートしていないバージョンです。"},
-      {"no Command", document(u"<CmdDB version=\"1.0\"><History/></CmdDB>"), u"コマンドデータがありません。"},
-      {"unclosed", document(u"<CmdDB version=\"1.0\"><Command>"), u"以下の要素が閉じられていません。\n<CmdDB> <Command> "},
+      {"no Command", document(u"<CmdDB version=\"1.0\"><History/></CmdDB>"),
+       u"コマンドデータがありません。"},
+      {"unclosed", document(u"<CmdDB version=\"1.0\"><Command>"),
+       u"以下の要素が閉じられていません。\n<CmdDB> <Command> "},
       {"multibyte", "\xFF\xFE" + filter_test::cp932(kDeclaration + body), u""},
   };
   for (const Case& c : cases) {
@@ -141,10 +148,12 @@ TEST(XmlExchange, BadInput) {
 // the ver 1.0 writer keeps the newest per text, so the result reads back.
 TEST(XmlExchange, IdenticalCommands) {
   const auto result = convert(
-      6, document(u"<CmdDB version=\"1.0\"><Command><item keyword=\"k\"/><item keyword=\"k\"/></Command><History>"
-                  u"<item keyword=\"t\" time=\"2003/07/05 09:03:00\"><cmd_item keyword=\"k\"/></item>"
-                  u"<item keyword=\"t\" time=\"2003/07/05 09:03:01\"><cmd_item keyword=\"k\"/></item>"
-                  u"</History></CmdDB>"));
+      6,
+      document(u"<CmdDB version=\"1.0\"><Command><item keyword=\"k\"/><item "
+               u"keyword=\"k\"/></Command><History>"
+               u"<item keyword=\"t\" time=\"2003/07/05 09:03:00\"><cmd_item keyword=\"k\"/></item>"
+               u"<item keyword=\"t\" time=\"2003/07/05 09:03:01\"><cmd_item keyword=\"k\"/></item>"
+               u"</History></CmdDB>"));
   ASSERT_TRUE(result.ok);
   const FilterDatabase db = readStrict(result.output);
   ASSERT_EQ(db.commands.size(), 2u);

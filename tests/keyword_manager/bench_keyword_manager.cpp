@@ -28,12 +28,11 @@
 
 namespace {
 
-using bench_timing::nowMs;
 using bench_timing::median;
+using bench_timing::nowMs;
 
 constexpr int kCommands = 100000;
 constexpr int kUsages = 100000;
-
 
 // Handles what is queued (the paints above all) until nothing is left.
 void drain() {
@@ -57,7 +56,8 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
 
   test_support::TempDir dir;
@@ -130,8 +130,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%-38s median %8.1f ms   max %8.1f ms   %s\n", what, median(values),
                 *std::max_element(values.begin(), values.end()), goal);
   };
-  std::printf("keyword manager, %d commands, %d usages, %d rounds (native file %.1f MB)\n", kCommands, kUsages,
-              rounds, static_cast<double>(native.bytes().size()) / 1e6);
+  std::printf("keyword manager, %d commands, %d usages, %d rounds (native file %.1f MB)\n",
+              kCommands, kUsages, rounds, static_cast<double>(native.bytes().size()) / 1e6);
   report("open ver 1.0 (open command) to list", f.openNative, "goal <= 1000 ms");
   report("open ver 1.0 by detection to list", f.openDetected, "");
   report("open XML ver 0.2 to list", f.openXml, "");

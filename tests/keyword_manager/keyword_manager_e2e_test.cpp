@@ -58,8 +58,7 @@ BOOL CALLBACK matchWindow(HWND w, LPARAM data) {
 // A visible top-level window of the process with that class or caption.
 HWND findWindow(DWORD process, const std::wstring& className, const std::wstring& caption) {
   Search search{process, className, caption};
-  EnumWindows(matchWindow,
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -78,8 +77,8 @@ std::string databaseBytes() {
 class KeywordManagerProcessTest : public ::testing::Test {
  protected:
   void install(bool withFilters) {
-    ASSERT_TRUE(CopyFileW(native(tansy::normalizePath(KM_EXE)).c_str(), native(dir.file(u"RuvoKeyEdit.exe")).c_str(),
-                          FALSE));
+    ASSERT_TRUE(CopyFileW(native(tansy::normalizePath(KM_EXE)).c_str(),
+                          native(dir.file(u"RuvoKeyEdit.exe")).c_str(), FALSE));
     if (withFilters) {
       CreateDirectoryW(native(dir.file(u"DB_Filters")).c_str(), nullptr);
       ASSERT_TRUE(CopyFileW(native(tansy::normalizePath(KM_LINTEL_PATH)).c_str(),
@@ -88,10 +87,12 @@ class KeywordManagerProcessTest : public ::testing::Test {
   }
   // Starts the program with these arguments; with handles, they are its
   // standard input and output.
-  void startProcess(const std::wstring& arguments = L"", HANDLE input = nullptr, HANDLE output = nullptr) {
+  void startProcess(const std::wstring& arguments = L"", HANDLE input = nullptr,
+                    HANDLE output = nullptr) {
     launch(arguments, input, output);
-    ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
-                          kDeadlineMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+        kDeadlineMs));
   }
   void launch(const std::wstring& arguments, HANDLE input = nullptr, HANDLE output = nullptr) {
     std::wstring commandLine = L"\"" + native(dir.file(u"RuvoKeyEdit.exe")) + L"\"";
@@ -104,8 +105,9 @@ class KeywordManagerProcessTest : public ::testing::Test {
       startup.hStdInput = input;
       startup.hStdOutput = output;
     }
-    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, redirected ? TRUE : FALSE, 0, nullptr,
-                               native(dir.path()).c_str(), &startup, &info));
+    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr,
+                               redirected ? TRUE : FALSE, 0, nullptr, native(dir.path()).c_str(),
+                               &startup, &info));
   }
   // The command view's list of the frame.
   HWND commandList() const {
@@ -119,7 +121,8 @@ class KeywordManagerProcessTest : public ::testing::Test {
   // One conversion through pipes: the bytes go to the program's standard
   // input, and what it writes to its standard output when its window
   // closes comes back.
-  std::string convertThroughPipes(const std::wstring& arguments, const std::string& input, int rows);
+  std::string convertThroughPipes(const std::wstring& arguments, const std::string& input,
+                                  int rows);
   // The settings file of this user beside the installed program.
   std::u16string settingsPath() const {
     wchar_t name[257] = {};
@@ -132,8 +135,12 @@ class KeywordManagerProcessTest : public ::testing::Test {
   int filterRows() {
     PostMessageW(frame, WM_COMMAND, 209, 0);
     HWND dialog = nullptr;
-    EXPECT_TRUE(waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"", L"使用可能データ変換フィルタ")) != nullptr; },
-                          kDeadlineMs));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return (dialog = findWindow(info.dwProcessId, L"", L"使用可能データ変換フィルタ")) !=
+                 nullptr;
+        },
+        kDeadlineMs));
     if (dialog == nullptr) return -1;
     const int rows = ListView_GetItemCount(GetDlgItem(dialog, 1001));
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -160,7 +167,8 @@ class KeywordManagerProcessTest : public ::testing::Test {
   }
   void TearDown() override {
     if (info.hProcess != nullptr) {
-      if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 99);
+      if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(info.hProcess, 99);
       CloseHandle(info.hProcess);
       CloseHandle(info.hThread);
     }
@@ -190,8 +198,9 @@ TEST_F(KeywordManagerProcessTest, OpensADatabaseThroughTheOpenDialog) {
   startProcess();
   PostMessageW(frame, WM_COMMAND, 57601, 0);
   HWND dialog = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                kDeadlineMs));
   // The dialog's file-name box.
   ASSERT_TRUE(waitUntil([&] { return GetDlgItem(dialog, 1148) != nullptr; }, kDeadlineMs));
   SetDlgItemTextW(dialog, 1148, native(dir.file(u"DB.ruvo_bin_10")).c_str());
@@ -207,8 +216,9 @@ TEST_F(KeywordManagerProcessTest, OpensADatabaseThroughTheOpenDialog) {
   // The next dialog starts from the path as it was typed, with
   // backslashes: it takes it as its folder and file name.
   PostMessageW(frame, WM_COMMAND, 57601, 0);
-  ASSERT_TRUE(waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return (dialog = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                kDeadlineMs));
   ASSERT_TRUE(waitUntil([&] { return GetDlgItem(dialog, 1148) != nullptr; }, kDeadlineMs));
   wchar_t prefilled[512] = {};
   EXPECT_TRUE(waitUntil(
@@ -235,8 +245,9 @@ TEST_F(KeywordManagerProcessTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoes
   const std::u16string path = dir.writeFile(u"DB.ruvo_bin_10", database);
   const auto question = [&] {
     HWND box = nullptr;
-    EXPECT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"RuvoKeyEdit")) != nullptr; },
-                          kDeadlineMs))
+    EXPECT_TRUE(waitUntil(
+        [&] { return (box = findWindow(info.dwProcessId, L"#32770", L"RuvoKeyEdit")) != nullptr; },
+        kDeadlineMs))
         << "no question";
     if (box == nullptr) return box;
     wchar_t text[256] = {};
@@ -286,18 +297,22 @@ TEST_F(KeywordManagerProcessTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoes
 TEST_F(KeywordManagerProcessTest, ARefusedAutosaveIsShownInABoxAtStart) {
   install(true);
   dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
-  launch(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path out.csv /save_type_name CSV /autosave");
+  launch(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) +
+         L"\" /save_path out.csv /save_type_name CSV /autosave");
   HWND box = nullptr;
   ASSERT_TRUE(
-      waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; }, kDeadlineMs));
+      waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                kDeadlineMs));
   wchar_t text[512] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
-  EXPECT_EQ(std::wstring(L"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+  EXPECT_EQ(std::wstring(L"起動時のパラメータが不正です。("
+                         L"サポートしていない形式でファイルを自動保存しようとしました。"
                          L"不正なフォーマットのデータが存在したため、)"),
             text);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+      kDeadlineMs));
   EXPECT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
   EXPECT_EQ(1u, closeAndWait());
 }
@@ -329,20 +344,21 @@ TEST_F(KeywordManagerProcessTest, StartsWithoutFilters) {
 TEST_F(KeywordManagerProcessTest, APipeConvertsToTheExchangeFormatAndBackToTheSameDatabase) {
   install(true);
   const std::string database = databaseBytes();
-  const std::string xml =
-      convertThroughPipes(L"/load_stdin /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\"", database, 3);
+  const std::string xml = convertThroughPipes(
+      L"/load_stdin /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\"", database, 3);
   ASSERT_FALSE(xml.empty());
   EXPECT_NE(database, xml);
   EXPECT_NE(std::string::npos, xml.find(std::string("<\0", 2))) << "not the XML text";
   // Detected as XML, written back as ver 1.0.
-  const std::string back = convertThroughPipes(L"/load_stdin /autosave /save_type_version 513", xml, 3);
+  const std::string back =
+      convertThroughPipes(L"/load_stdin /autosave /save_type_version 513", xml, 3);
   EXPECT_EQ(database, back);
   // Detected and written back in the same format.
   EXPECT_EQ(database, convertThroughPipes(L"/load_stdin /autosave", database, 3));
 }
 
-std::string KeywordManagerProcessTest::convertThroughPipes(const std::wstring& arguments, const std::string& input,
-                                                           int rows) {
+std::string KeywordManagerProcessTest::convertThroughPipes(const std::wstring& arguments,
+                                                           const std::string& input, int rows) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
   EXPECT_TRUE(CreatePipe(&inRead, &inWrite, &inherit, 0));
@@ -362,7 +378,8 @@ std::string KeywordManagerProcessTest::convertThroughPipes(const std::wstring& a
   std::thread reader([&] {
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(outRead, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    while (ReadFile(outRead, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      output.append(buffer, got);
     CloseHandle(outRead);
   });
   writer.join();
@@ -385,14 +402,17 @@ TEST_F(KeywordManagerProcessTest, DataNoFormatReadsIsNeverSavedOverAFile) {
   const std::u16string cut = dir.writeFile(u"DB.ruvo_bin_10", half);
   const std::u16string empty = dir.writeFile(u"empty.ruvo_bin_10", "");
   const std::u16string backup = dir.writeFile(u"backup.xml", "the last good backup");
-  const std::wstring failed = L"読み込みに失敗しました。（\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  const std::wstring failed =
+      L"読み込みに失敗しました。（\"Ruvo コマンドデータベース ver 1.0\" "
+      L"の形式として読み込めません。";
   const std::wstring cases[] = {
       L"\"" + native(cut) + L"\" /autosave",
       L"\"" + native(empty) + L"\" /save_path \"" + native(backup) +
           L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
   };
   for (const std::wstring& arguments : cases) {
-    SCOPED_TRACE(test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(arguments.c_str()))));
+    SCOPED_TRACE(
+        test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(arguments.c_str()))));
     startProcess(arguments);
     HWND status = FindWindowExW(frame, nullptr, STATUSCLASSNAMEW, nullptr);
     ASSERT_NE(nullptr, status);
@@ -401,13 +421,14 @@ TEST_F(KeywordManagerProcessTest, DataNoFormatReadsIsNeverSavedOverAFile) {
         [&] {
           wchar_t buffer[1024] = {};
           DWORD_PTR copied = 0;
-          SendMessageTimeoutW(status, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                              kDeadlineMs, &copied);
+          SendMessageTimeoutW(status, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
+                              SMTO_ABORTIFHUNG, kDeadlineMs, &copied);
           text = buffer;
           return text.find(L"読み込み") != std::wstring::npos;
         },
         kDeadlineMs));
-    EXPECT_EQ(0u, text.find(failed)) << test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.c_str())));
+    EXPECT_EQ(0u, text.find(failed))
+        << test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.c_str())));
     EXPECT_TRUE(listHas(0));
     EXPECT_EQ(1u, closeAndWait());
     forgetProcess();
@@ -424,21 +445,22 @@ TEST_F(KeywordManagerProcessTest, AConversionFailingAtTheTargetLeavesTheOldTarge
   install(true);
   dir.writeFile(u"DB.ruvo_bin_10", databaseBytes());
   const std::u16string target = dir.writeFile(u"out.xml", "old content");
-  HANDLE holder = CreateFileW(native(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE holder = CreateFileW(native(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, holder);
   startProcess(L"\"" + native(dir.file(u"DB.ruvo_bin_10")) + L"\" /save_path \"" + native(target) +
                L"\" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave");
   ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
   PostMessageW(frame, WM_CLOSE, 0, 0);
   HWND box = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"")) != nullptr; },
+                kDeadlineMs));
   wchar_t text[1024] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 1024);
   const std::wstring expected = L"\"" + native(target) + L"\" の書き込みに失敗しました。（";
-  EXPECT_EQ(0u, std::wstring(text).find(expected)) << test_support::toUtf8(std::u16string(
-      reinterpret_cast<const char16_t*>(text)));
+  EXPECT_EQ(0u, std::wstring(text).find(expected))
+      << test_support::toUtf8(std::u16string(reinterpret_cast<const char16_t*>(text)));
   EXPECT_FALSE(IsWindowVisible(frame)) << "the window is hidden before the save";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(1u, waitForExit());
@@ -458,7 +480,8 @@ TEST_F(KeywordManagerProcessTest, TheWindowStateAndTheRecentFilesSurviveARestart
   ASSERT_TRUE(waitUntil([&] { return listHas(3); }, kDeadlineMs));
   SetWindowPos(frame, nullptr, 0, 0, 640, 420, SWP_NOMOVE | SWP_NOZORDER);
   ListView_SetColumnWidth(commandList(), 2, 77);
-  ASSERT_TRUE(waitUntil([&] { return ListView_GetColumnWidth(commandList(), 2) == 77; }, kDeadlineMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return ListView_GetColumnWidth(commandList(), 2) == 77; }, kDeadlineMs));
   EXPECT_EQ(1u, closeAndWait());
   forgetProcess();
 
@@ -495,7 +518,8 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
   const std::u16string document = u"<AppInfo><MainFormInfo><FormSize x=\"900\" y=\"700\"/>";
   std::string bytes = "\xFF\xFE";
   bytes.append(reinterpret_cast<const char*>(document.data()), document.size() * 2);
-  HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE file =
+      CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, file);
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -503,18 +527,23 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
 
   launch(L"");
   HWND box = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (box = findWindow(info.dwProcessId, L"#32770", L"エラー")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (box = findWindow(info.dwProcessId, L"#32770", L"エラー")) != nullptr; },
+      kDeadlineMs));
   wchar_t text[1024] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 1024);
   const std::u16string shown(reinterpret_cast<const char16_t*>(text));
-  EXPECT_EQ(0u, shown.find(u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n----------\n"))
+  EXPECT_EQ(0u, shown.find(u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラ"
+                           u"ー内容\n\n----------\n"))
       << test_support::toUtf8(shown);
-  EXPECT_NE(std::u16string::npos, shown.find(u"以下の要素が閉じられていません。")) << test_support::toUtf8(shown);
-  EXPECT_EQ(nullptr, findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) << "the box comes first";
+  EXPECT_NE(std::u16string::npos, shown.find(u"以下の要素が閉じられていません。"))
+      << test_support::toUtf8(shown);
+  EXPECT_EQ(nullptr, findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L""))
+      << "the box comes first";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(waitUntil([&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
-                        kDeadlineMs));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (frame = findWindow(info.dwProcessId, L"RuvoKeyEditFrame", L"")) != nullptr; },
+      kDeadlineMs));
   RECT rect{};
   GetWindowRect(frame, &rect);
   EXPECT_NE(900, rect.right - rect.left) << "the size read before the damage was not kept";
@@ -524,8 +553,9 @@ TEST_F(KeywordManagerProcessTest, ADamagedSettingsFileIsReportedBeforeTheWindowO
   HANDLE search = FindFirstFileW((native(path) + L".broken-*").c_str(), &found);
   ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no broken copy beside the settings file";
   FindClose(search);
-  EXPECT_EQ(bytes, test_support::TempDir::readFile(tansy::directoryPart(path) + u"/" +
-                                                   std::u16string(reinterpret_cast<const char16_t*>(found.cFileName))));
+  EXPECT_EQ(bytes, test_support::TempDir::readFile(
+                       tansy::directoryPart(path) + u"/" +
+                       std::u16string(reinterpret_cast<const char16_t*>(found.cFileName))));
 }
 
 }  // namespace
@@ -550,7 +580,9 @@ TEST_F(KeywordManagerProcessTest, TheHealthCheckListsWhatIsWrongAndSelectsItInTh
     PostMessageW(frame, WM_COMMAND, 235, 0);  // データベースの点検(&C)...
     HWND dialog = nullptr;
     EXPECT_TRUE(waitUntil(
-        [&] { return (dialog = findWindow(info.dwProcessId, L"", L"データベースの点検")) != nullptr; },
+        [&] {
+          return (dialog = findWindow(info.dwProcessId, L"", L"データベースの点検")) != nullptr;
+        },
         kDeadlineMs));
     return dialog;
   };

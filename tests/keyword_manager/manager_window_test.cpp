@@ -54,7 +54,8 @@ struct FakeServices : WindowServices {
   int answer3 = IDCANCEL;
   bool failShortcutReader = false;
 
-  int askYesNoCancel(HWND owner, const std::u16string& text, const std::u16string& caption) override {
+  int askYesNoCancel(HWND owner, const std::u16string& text,
+                     const std::u16string& caption) override {
     questions.push_back(caption + u": " + text);
     if (realBoxes) return WindowServices::askYesNoCancel(owner, text, caption);
     return answer3;
@@ -71,7 +72,8 @@ struct FakeServices : WindowServices {
     return WindowServices::shortcutReader();
   }
 
-  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, HWND, const FileDialogRequest& request) override {
+  std::optional<FileChoice> chooseFile(winui::FileDialogKind kind, HWND,
+                                       const FileDialogRequest& request) override {
     kinds.push_back(kind);
     requests.push_back(request);
     return answer;
@@ -136,8 +138,7 @@ class ManagerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     filters = dir.file(u"DB_Filters");
     CreateDirectoryW(winui::wide(filters), nullptr);
     CopyFileW(winui::wide(tansy::backslashPath(tansy::normalizePath(KM_LINTEL_PATH))),
@@ -147,14 +148,14 @@ class ManagerWindowTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
   }
 
   void start(const std::u16string& filterFolder) {
     auto fake = std::make_unique<FakeServices>();
     services = fake.get();
-    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filterFolder, settings, std::move(fake));
+    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filterFolder,
+                                             settings, std::move(fake));
     ASSERT_TRUE(window->create());
     window->show(SW_SHOWNORMAL, u"");
     hwnd = window->hwnd();
@@ -165,7 +166,8 @@ class ManagerWindowTest : public ::testing::Test {
   void startWith(const std::u16string& line) {
     auto fake = std::make_unique<FakeServices>();
     services = fake.get();
-    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filters, settings, std::move(fake));
+    window = std::make_unique<ManagerWindow>(loop, GetModuleHandleW(nullptr), filters, settings,
+                                             std::move(fake));
     ASSERT_TRUE(window->create());
     window->show(SW_SHOWNORMAL, line);
     hwnd = window->hwnd();
@@ -185,14 +187,19 @@ class ManagerWindowTest : public ::testing::Test {
     click.hdr.code = LVN_COLUMNCLICK;
     click.iItem = -1;
     click.iSubItem = column;
-    SendMessageW(window->view().hwnd(), WM_NOTIFY, IDC_COMMAND_LIST, reinterpret_cast<LPARAM>(&click));
+    SendMessageW(window->view().hwnd(), WM_NOTIFY, IDC_COMMAND_LIST,
+                 reinterpret_cast<LPARAM>(&click));
   }
   void type(int editId, const std::u16string& text) {
     SetWindowTextW(GetDlgItem(window->view().hwnd(), editId), winui::wide(text));
   }
-  std::u16string editText(int editId) const { return winui::windowText(GetDlgItem(window->view().hwnd(), editId)); }
+  std::u16string editText(int editId) const {
+    return winui::windowText(GetDlgItem(window->view().hwnd(), editId));
+  }
   int rowCount() const { return ListView_GetItemCount(list); }
-  std::u16string cell(int row, int column) const { return winui::list_view::cellText(list, row, column); }
+  std::u16string cell(int row, int column) const {
+    return winui::list_view::cellText(list, row, column);
+  }
   std::vector<std::u16string> keywords() const {
     std::vector<std::u16string> out;
     for (int row = 0; row < rowCount(); ++row) out.push_back(cell(row, 0));
@@ -273,7 +280,8 @@ TEST_F(ManagerWindowTest, StartsWithAndWithoutFilterLibraries) {
   EXPECT_EQ(4u, window->filters().saveList().size());
   // The stored widths (the defaults here) replace the view's own first
   // widths of 128 and 512.
-  for (int column = 0; column < 4; ++column) EXPECT_EQ(150, ListView_GetColumnWidth(list, column)) << column;
+  for (int column = 0; column < 4; ++column)
+    EXPECT_EQ(150, ListView_GetColumnWidth(list, column)) << column;
 }
 
 TEST_F(ManagerWindowTest, OpensAVersion10FileAndEditsARowCommittedByMovingTheSelection) {
@@ -285,7 +293,8 @@ TEST_F(ManagerWindowTest, OpensAVersion10FileAndEditsARowCommittedByMovingTheSel
   EXPECT_EQ(5u, services->requests[0].selectedType) << "the all-formats entry without a file";
   ASSERT_EQ(4, rowCount());
   // The path as the dialog gave it, backslashes and all.
-  EXPECT_EQ(0u, status().find(inQuotes(tansy::backslashPath(dbPath)) + u" の読み込みが完了しました。("))
+  EXPECT_EQ(0u,
+            status().find(inQuotes(tansy::backslashPath(dbPath)) + u" の読み込みが完了しました。("))
       << testing::PrintToString(status());
   // The file's order: as written, in command order.
   EXPECT_EQ((std::vector<std::u16string>{u"Calc", u"notepad", u"web", u"メモ"}), keywords());
@@ -359,7 +368,8 @@ TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory
   EXPECT_EQ(winui::FileDialogKind::save, services->kinds[0]);
   EXPECT_EQ(saveIndexOf(&window->filters().native()), services->requests[0].selectedType);
   EXPECT_EQ(dbPath, services->requests[0].initialPath);
-  EXPECT_EQ(0u, status().find(inQuotes(tansy::backslashPath(xmlPath)) + u" の保存が完了しました。("))
+  EXPECT_EQ(0u,
+            status().find(inQuotes(tansy::backslashPath(xmlPath)) + u" の保存が完了しました。("))
       << testing::PrintToString(status());
   EXPECT_EQ(tansy::backslashPath(xmlPath), window->document().currentPath());
 
@@ -375,7 +385,8 @@ TEST_F(ManagerWindowTest, SavesAsXmlAndOpensItAgainWithTheSameCommandsAndHistory
   for (std::size_t i = 0; i < back.history.size(); ++i) {
     EXPECT_EQ(original.history[i].text, back.history[i].text);
     EXPECT_EQ(original.history[i].time, back.history[i].time);
-    EXPECT_EQ(original.commands[original.history[i].command], back.commands[back.history[i].command]);
+    EXPECT_EQ(original.commands[original.history[i].command],
+              back.commands[back.history[i].command]);
   }
 }
 
@@ -398,7 +409,8 @@ TEST_F(ManagerWindowTest, PathsKeepTheirBackslashesAndOneFileIsOneRecentFile) {
   ASSERT_EQ(2u, services->requests.size());
   EXPECT_EQ(native, services->requests[1].initialPath) << "the save dialog takes no \"/\"";
 
-  const std::u16string bad = tansy::backslashPath(dir.writeFile(u"bad.ruvo_bin_10", "not a database"));
+  const std::u16string bad =
+      tansy::backslashPath(dir.writeFile(u"bad.ruvo_bin_10", "not a database"));
   services->answer = FileChoice{bad, 4};
   command(ID_FILE_OPEN);
   ASSERT_EQ(1u, services->boxes.size());
@@ -500,26 +512,31 @@ TEST_F(ManagerWindowTest, ClosingAsksToSaveChangesThatWouldBeLost) {
     bool fileSaved;  // the file holds the edit
   } cases[] = {
       {"nothing changed", withFile, none, IDCANCEL, std::nullopt, false, false, true, false},
-      {"the selection moved over unedited rows", withFile, moveSelection, IDCANCEL, std::nullopt, false, false, true,
-       false},
-      {"saved since the edit", withFile, editThenSave, IDCANCEL, std::nullopt, false, false, true, true},
-      {"the autosave will save", withAutosave, editRow, IDCANCEL, std::nullopt, false, false, true, true},
+      {"the selection moved over unedited rows", withFile, moveSelection, IDCANCEL, std::nullopt,
+       false, false, true, false},
+      {"saved since the edit", withFile, editThenSave, IDCANCEL, std::nullopt, false, false, true,
+       true},
+      {"the autosave will save", withAutosave, editRow, IDCANCEL, std::nullopt, false, false, true,
+       true},
       {"Yes saves to the file", withFile, editRow, IDYES, std::nullopt, false, true, true, true},
       {"No closes without saving", withFile, editRow, IDNO, std::nullopt, false, true, true, false},
-      {"Cancel keeps the window", withFile, editRow, IDCANCEL, std::nullopt, false, true, false, false},
-      {"the deleted history is a change", withFile, deleteHistory, IDNO, std::nullopt, false, true, true, false},
-      {"Yes with a save that fails", withFile, editRow, IDYES, std::nullopt, true, true, false, false},
-      {"Yes without a file, Save As cancelled", newDatabase, insertRow, IDYES, std::nullopt, false, true, false,
+      {"Cancel keeps the window", withFile, editRow, IDCANCEL, std::nullopt, false, true, false,
        false},
-      {"Yes without a file, saved as", newDatabase, insertRow, IDYES, FileChoice{u"", 3}, false, true, true, false},
+      {"the deleted history is a change", withFile, deleteHistory, IDNO, std::nullopt, false, true,
+       true, false},
+      {"Yes with a save that fails", withFile, editRow, IDYES, std::nullopt, true, true, false,
+       false},
+      {"Yes without a file, Save As cancelled", newDatabase, insertRow, IDYES, std::nullopt, false,
+       true, false, false},
+      {"Yes without a file, saved as", newDatabase, insertRow, IDYES, FileChoice{u"", 3}, false,
+       true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // A window kept by the case before goes, with its quit message.
     window.reset();
     MSG left;
-    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {}
     settings.written.clear();
     const std::string original = nativeBytes(sampleList());
     dbPath = dir.writeFile(u"DB.ruvo_bin_10", original);
@@ -567,7 +584,8 @@ TEST_F(ManagerWindowTest, ClosingAsksToSaveChangesThatWouldBeLost) {
     // Sent, not posted: the whole close has run when it returns.
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     if (c.asked) {
-      EXPECT_EQ(std::vector<std::u16string>{u"RuvoKeyEdit: 変更を保存しますか？"}, services->questions);
+      EXPECT_EQ(std::vector<std::u16string>{u"RuvoKeyEdit: 変更を保存しますか？"},
+                services->questions);
     } else {
       EXPECT_TRUE(services->questions.empty()) << testing::PrintToString(services->questions);
     }
@@ -633,17 +651,17 @@ TEST_F(ManagerWindowTest, ARunEndedByAnotherQuitMessageClosesAndEndsWithItsOwnCo
     DeleteFileW(winui::wide(tansy::backslashPath(out)));
     settings.written.clear();
     PostQuitMessage(foreign);
-    const int code = runKeywordManager(GetModuleHandleW(nullptr), SW_SHOWNORMAL,
-                                       inQuotes(tansy::backslashPath(dbPath)) + u" /save_path " +
-                                           inQuotes(tansy::backslashPath(out)) +
-                                           u" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
-                                       filters, settings);
+    const int code =
+        runKeywordManager(GetModuleHandleW(nullptr), SW_SHOWNORMAL,
+                          inQuotes(tansy::backslashPath(dbPath)) + u" /save_path " +
+                              inQuotes(tansy::backslashPath(out)) +
+                              u" /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+                          filters, settings);
     EXPECT_EQ(1, code);
     EXPECT_TRUE(tansy::PathEntry(out).isFile()) << "the autosave did not run";
     EXPECT_EQ(1u, settings.written.size());
     MSG left;
-    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {}
   }
 }
 
@@ -668,16 +686,20 @@ TEST_F(ManagerWindowTest, StoredStateIsAppliedAtCreation) {
 TEST_F(ManagerWindowTest, MenuPromptsAndToolbarTooltips) {
   start();
   HWND bar = window->bars().statusBar();
-  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(ID_FILE_OPEN, MF_STRING), reinterpret_cast<LPARAM>(GetMenu(hwnd)));
+  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(ID_FILE_OPEN, MF_STRING),
+               reinterpret_cast<LPARAM>(GetMenu(hwnd)));
   EXPECT_TRUE(SendMessageW(bar, SB_ISSIMPLE, 0, 0));
   EXPECT_EQ(u"ファイルからコマンドリストを読み込みます", window->bars().menuPrompt());
   // A submenu has no prompt.
-  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(6, MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(hwnd)));
+  SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(6, MF_POPUP),
+               reinterpret_cast<LPARAM>(GetMenu(hwnd)));
   EXPECT_EQ(u"", window->bars().menuPrompt());
   // Every recent file has the one prompt of the string table.
-  for (const WORD id : {WORD{ID_FILE_MRU_FIRST}, WORD{ID_FILE_MRU_FIRST + 1}, WORD{ID_FILE_MRU_FIRST + 36},
-                        WORD{ID_FILE_MRU_FIRST + FileHistory::kMenuLimit - 1}}) {
-    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(id, MF_STRING), reinterpret_cast<LPARAM>(window->recentFilesMenu()));
+  for (const WORD id :
+       {WORD{ID_FILE_MRU_FIRST}, WORD{ID_FILE_MRU_FIRST + 1}, WORD{ID_FILE_MRU_FIRST + 36},
+        WORD{ID_FILE_MRU_FIRST + FileHistory::kMenuLimit - 1}}) {
+    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(id, MF_STRING),
+                 reinterpret_cast<LPARAM>(window->recentFilesMenu()));
     EXPECT_EQ(u"最近使ったファイルを開きます。", window->bars().menuPrompt()) << id;
   }
   // The menu closes: back to the status text.
@@ -746,7 +768,8 @@ TEST_F(ManagerWindowTest, ACloseRequestDuringAFailureBoxWaitsForTheCommand) {
   ASSERT_TRUE(closed);
   EXPECT_NE(nullptr, window->hwnd()) << "the window went while its command ran";
   ASSERT_EQ(1u, services->boxes.size());
-  EXPECT_EQ(0u, services->boxes[0].find(inQuotes(tansy::backslashPath(broken)) + u" の読み込みに失敗しました。（"))
+  EXPECT_EQ(0u, services->boxes[0].find(inQuotes(tansy::backslashPath(broken)) +
+                                        u" の読み込みに失敗しました。（"))
       << testing::PrintToString(services->boxes[0]);
   int code = 0;
   ASSERT_TRUE(pumpUntilQuit(code));
@@ -781,7 +804,8 @@ TEST_F(ManagerWindowTest, TheCommandLineLoadsAtOnceAndTheCloseSavesBack) {
 // refused autosave is shown in a box before any edit, then stays in the
 // status bar.
 TEST_F(ManagerWindowTest, ARefusedAutosaveIsShownInABoxAtStart) {
-  startWith(inQuotes(tansy::backslashPath(dbPath)) + u" /autosave /save_path out.csv /save_type_name CSV");
+  startWith(inQuotes(tansy::backslashPath(dbPath)) +
+            u" /autosave /save_path out.csv /save_type_name CSV");
   EXPECT_EQ(4, rowCount()) << "the load stays";
   const std::u16string refused =
       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
@@ -793,9 +817,10 @@ TEST_F(ManagerWindowTest, ARefusedAutosaveIsShownInABoxAtStart) {
 
 TEST_F(ManagerWindowTest, ABadCommandLineIsShownInTheStatusBarOnly) {
   startWith(u"/load_stdinn");
-  EXPECT_EQ(u"起動時のパラメータが不正です。(未知のオプション \"load_stdinn\"が指定されました。"
-            u"不正なフォーマットのデータが存在したため、)",
-            status());
+  EXPECT_EQ(
+      u"起動時のパラメータが不正です。(未知のオプション \"load_stdinn\"が指定されました。"
+      u"不正なフォーマットのデータが存在したため、)",
+      status());
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_EQ(0, rowCount());
 }
@@ -890,12 +915,13 @@ TEST_F(ExpansionTest, ARealShortcutIsExpandedAndItsCommandKeepsItsHistory) {
     // bottom right corner.
     GetWindowRect(dialog, &opened);
     GetWindowRect(GetDlgItem(dialog, IDOK), &buttonBefore);
-    SetWindowPos(dialog, nullptr, 0, 0, opened.right - opened.left + 100, opened.bottom - opened.top + 80,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(dialog, nullptr, 0, 0, opened.right - opened.left + 100,
+                 opened.bottom - opened.top + 80, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(GetDlgItem(dialog, IDOK), &buttonAfter);
     SetWindowPos(dialog, nullptr, 0, 0, 50, 40, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(dialog, &shrunk);
-    for (int row = 0; row < ListView_GetItemCount(dialogList); ++row) rows.push_back(dialogCell(dialogList, row, 0));
+    for (int row = 0; row < ListView_GetItemCount(dialogList); ++row)
+      rows.push_back(dialogCell(dialogList, row, 0));
     // Sorted by the new args: the unchanged (empty) first.
     clickHeader(dialog, dialogList, 5);
     winui::list_view::select(dialogList, 0, true);
@@ -921,7 +947,8 @@ TEST_F(ExpansionTest, ARealShortcutIsExpandedAndItsCommandKeepsItsHistory) {
 
   const Command* expanded = commandNamed(u"tool");
   ASSERT_NE(nullptr, expanded);
-  EXPECT_EQ(0, tansy::compareNoCase(tool, expanded->path)) << testing::PrintToString(expanded->path);
+  EXPECT_EQ(0, tansy::compareNoCase(tool, expanded->path))
+      << testing::PrintToString(expanded->path);
   EXPECT_EQ(u"/n -x", expanded->args);
   EXPECT_EQ(u"道具", expanded->comment);
   // The deleted row's command stays as it was.

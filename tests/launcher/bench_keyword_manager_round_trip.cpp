@@ -27,20 +27,21 @@
 
 namespace {
 
-using bench_timing::nowMs;
 using bench_timing::median;
+using bench_timing::nowMs;
 
 constexpr std::uint32_t kCommands = 100000;
 constexpr DWORD kDeadlineMs = 60000;
 constexpr WORD kKeywordEdit = ID_KEYWORD_EDIT;
 constexpr int kKeywordField = IDC_KEYWORD_EDIT;
 
-std::u16string u16(const std::wstring& text) { return std::u16string(reinterpret_cast<const char16_t*>(text.c_str())); }
+std::u16string u16(const std::wstring& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.c_str()));
+}
 std::wstring native(const std::u16string& path) {
   const std::u16string backslashed = tansy::backslashPath(path);
   return std::wstring(reinterpret_cast<const wchar_t*>(backslashed.c_str()));
 }
-
 
 // Keywords "cmd00000" to "cmd99999" with paths of some 40 units, a third
 // with arguments and comments, and one usage per command.
@@ -52,10 +53,12 @@ void writeDatabase(const std::wstring& path) {
     std::swprintf(keyword, 16, L"cmd%05u", i);
     const std::u16string number = u16(std::to_wstring(i));
     db.commands.push_back({u16(keyword), u"C:/Program Files/Tools " + number + u"/bin/tool.exe",
-                           i % 3 == 0 ? u"-n " + number : u"", i % 3 == 1 ? u"コメント " + number : u""});
+                           i % 3 == 0 ? u"-n " + number : u"",
+                           i % 3 == 1 ? u"コメント " + number : u""});
     db.history.push_back({u16(keyword).substr(0, 5), i, 1000000000u + i});
   }
-  tansy::FileOutputStream out(tansy::normalizePath(u16(path)), tansy::file_disposition::createAlways, 0);
+  tansy::FileOutputStream out(tansy::normalizePath(u16(path)),
+                              tansy::file_disposition::createAlways, 0);
   writeCommandList(db, out);
 }
 
@@ -68,7 +71,8 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring install = std::wstring(temp) + L"ruvo-round-trip-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring install =
+      std::wstring(temp) + L"ruvo-round-trip-" + std::to_wstring(GetCurrentProcessId());
   const std::wstring user = install + L"\\UserData\\" + e2e::userName();
   CreateDirectoryW(install.c_str(), nullptr);
   CreateDirectoryW((install + L"\\UserData").c_str(), nullptr);
@@ -76,7 +80,8 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW((install + L"\\DB_Filters").c_str(), nullptr);
   if (!CopyFileW(native(RUVO_EXE).c_str(), (install + L"\\Ruvo.exe").c_str(), FALSE) ||
       !CopyFileW(native(KM_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE) ||
-      !CopyFileW(native(LINTEL_DLL).c_str(), (install + L"\\DB_Filters\\Lintel.dll").c_str(), FALSE)) {
+      !CopyFileW(native(LINTEL_DLL).c_str(), (install + L"\\DB_Filters\\Lintel.dll").c_str(),
+                 FALSE)) {
     std::fprintf(stderr, "cannot install the programs\n");
     return 1;
   }
@@ -114,14 +119,17 @@ int wmain(int argc, wchar_t** argv) {
     const double handOff = nowMs();
     ruvo.command(kKeywordEdit);
     e2e::KeywordManagerRemote manager;
-    if (!waitUntilTrue([&] { return manager.find(ruvo.id()) && manager.rowCount() == int{kCommands}; })) {
+    if (!waitUntilTrue(
+            [&] { return manager.find(ruvo.id()) && manager.rowCount() == int{kCommands}; })) {
       std::fprintf(stderr, "the keyword manager did not show the database\n");
       return 1;
     }
     toManagerList.push_back(nowMs() - handOff);
 
     manager.selectFirstRow();
-    if (!waitUntilTrue([&] { return manager.selectedRow() == 0 && !manager.editText(kKeywordField).empty(); })) {
+    if (!waitUntilTrue([&] {
+          return manager.selectedRow() == 0 && !manager.editText(kKeywordField).empty();
+        })) {
       std::fprintf(stderr, "no row to edit\n");
       return 1;
     }
@@ -144,14 +152,17 @@ int wmain(int argc, wchar_t** argv) {
   ruvo.exit(kDeadlineMs);
 
   std::printf("commands: %u (usages: %u), rounds: %d\n", kCommands, kCommands, rounds);
-  std::printf("menu command to the keyword manager's filled list: median %.1f ms (min %.1f, max %.1f)\n",
-              median(toManagerList), *std::min_element(toManagerList.begin(), toManagerList.end()),
-              *std::max_element(toManagerList.begin(), toManagerList.end()));
-  std::printf("close request to the launcher's reloaded list: median %.1f ms (min %.1f, max %.1f)\n",
-              median(toLauncherList), *std::min_element(toLauncherList.begin(), toLauncherList.end()),
-              *std::max_element(toLauncherList.begin(), toLauncherList.end()));
+  std::printf(
+      "menu command to the keyword manager's filled list: median %.1f ms (min %.1f, max %.1f)\n",
+      median(toManagerList), *std::min_element(toManagerList.begin(), toManagerList.end()),
+      *std::max_element(toManagerList.begin(), toManagerList.end()));
+  std::printf(
+      "close request to the launcher's reloaded list: median %.1f ms (min %.1f, max %.1f)\n",
+      median(toLauncherList), *std::min_element(toLauncherList.begin(), toLauncherList.end()),
+      *std::max_element(toLauncherList.begin(), toLauncherList.end()));
 
-  std::printf("  of which the keyword manager's save and end: median %.1f ms\n", median(toManagerExit));
+  std::printf("  of which the keyword manager's save and end: median %.1f ms\n",
+              median(toManagerExit));
 
   for (const wchar_t* name : {L"\\DB.ruvo_bin_10", L"\\DB.ruvo_bin_10.bak", L"\\Ruvo_Setting.xml",
                               L"\\RuvoCmdEdit_Setting.xml"}) {

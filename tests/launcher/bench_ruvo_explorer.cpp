@@ -34,8 +34,8 @@
 
 namespace {
 
-using bench_timing::nowMs;
 using bench_timing::median;
+using bench_timing::nowMs;
 
 constexpr int kEntries = 5000;
 constexpr std::uint32_t kRowLimit = 1000;
@@ -45,7 +45,6 @@ std::u16string u16(const std::wstring& text) {
 }
 std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(u16(path)); }
 
-
 std::size_t rowCount(HWND list) {
   const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
   return count > 0 ? static_cast<std::size_t>(count) : 0;
@@ -53,8 +52,8 @@ std::size_t rowCount(HWND list) {
 
 // Files of a few kinds and some folders, named as people name them.
 void makeFolder(const std::wstring& folder) {
-  static const wchar_t* const stems[] = {L"report", L"写真", L"invoice", L"notes", L"draft",
-                                         L"setup", L"会議資料", L"backup"};
+  static const wchar_t* const stems[] = {L"report", L"写真",  L"invoice",  L"notes",
+                                         L"draft",  L"setup", L"会議資料", L"backup"};
   static const wchar_t* const extensions[] = {L".txt", L".jpg", L".pdf", L".docx", L".xlsx"};
   CreateDirectoryW(folder.c_str(), nullptr);
   for (int i = 0; i < kEntries; ++i) {
@@ -144,15 +143,17 @@ int deepFigures(const std::wstring& install, const std::wstring& user, const std
   const std::wstring other = install + L"\\UserData";
   double start = nowMs();
   makeDeepFolder(folder);
-  std::printf("deep search: %d folders with a subfolder each, filter \"%ls\", %d rounds (tree "
-              "written in %.0f ms)\n",
-              kDeepFolders, kDeepFilter, rounds, nowMs() - start);
+  std::printf(
+      "deep search: %d folders with a subfolder each, filter \"%ls\", %d rounds (tree "
+      "written in %.0f ms)\n",
+      kDeepFolders, kDeepFilter, rounds, nowMs() - start);
   std::fflush(stdout);
   int status = 0;
   for (const std::uint32_t budget : budgets) {
-    if (!writeUserData(user, {{u"deep", libraryPath(folder), u"", u""},
-                              {u"other", libraryPath(other), u"", u""}},
-                       AppSetting().maxResult, budget)) {
+    if (!writeUserData(
+            user,
+            {{u"deep", libraryPath(folder), u"", u""}, {u"other", libraryPath(other), u"", u""}},
+            AppSetting().maxResult, budget)) {
       status = 1;
       break;
     }
@@ -234,8 +235,8 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW((install + L"\\UserData").c_str(), nullptr);
   CreateDirectoryW(user.c_str(), nullptr);
   const std::wstring exe = install + L"\\Ruvo.exe";
-  if (!CopyFileW(reinterpret_cast<const wchar_t*>(tansy::backslashPath(RUVO_EXE).c_str()), exe.c_str(),
-                 FALSE)) {
+  if (!CopyFileW(reinterpret_cast<const wchar_t*>(tansy::backslashPath(RUVO_EXE).c_str()),
+                 exe.c_str(), FALSE)) {
     std::fprintf(stderr, "cannot copy Ruvo.exe\n");
     return 1;
   }
@@ -249,16 +250,18 @@ int wmain(int argc, wchar_t** argv) {
   };
   if (deep) {
     std::vector<std::uint32_t> budgets;
-    for (int i = argBase + 1; i < argc; ++i) budgets.push_back(static_cast<std::uint32_t>(_wtoi(argv[i])) << 10);
-    if (budgets.empty()) budgets = {64 << 10, 112 << 10, 160 << 10, 224 << 10, 512 << 10, 2048 << 10};
+    for (int i = argBase + 1; i < argc; ++i)
+      budgets.push_back(static_cast<std::uint32_t>(_wtoi(argv[i])) << 10);
+    if (budgets.empty())
+      budgets = {64 << 10, 112 << 10, 160 << 10, 224 << 10, 512 << 10, 2048 << 10};
     const int status = deepFigures(install, user, exe, rounds, budgets);
     cleanUp();
     return status;
   }
   makeFolder(folder);
-  if (!writeUserData(user, {{u"big", libraryPath(folder), u"", u""},
-                            {u"bigger", u"C:/windows", u"", u""}},
-                     kRowLimit, 0)) {
+  if (!writeUserData(
+          user, {{u"big", libraryPath(folder), u"", u""}, {u"bigger", u"C:/windows", u"", u""}},
+          kRowLimit, 0)) {
     return 1;
   }
 

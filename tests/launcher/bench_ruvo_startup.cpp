@@ -23,8 +23,8 @@
 
 namespace {
 
-using bench_timing::nowMs;
 using bench_timing::median;
+using bench_timing::nowMs;
 using bench_timing::percentile;
 
 constexpr std::uint32_t kCommands = 100000;
@@ -34,16 +34,16 @@ std::u16string u16(const std::wstring& text) {
 }
 std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(u16(path)); }
 
-
 // Keywords of syllables and digits, so that every typed text below finds
 // prefix and fuzzy matches; paths of every kind the rows show icons for.
 void writeDatabase(const std::wstring& path) {
-  static const char16_t* const syllables[] = {u"ka", u"shi", u"no", u"te", u"pa", u"ro", u"mi", u"su",
-                                              u"win", u"cal", u"reg", u"sys", u"net", u"do", u"ex", u"ta"};
+  static const char16_t* const syllables[] = {u"ka",  u"shi", u"no",  u"te",  u"pa",  u"ro",
+                                              u"mi",  u"su",  u"win", u"cal", u"reg", u"sys",
+                                              u"net", u"do",  u"ex",  u"ta"};
   static const char16_t* const targets[] = {
-      u"C:/windows/notepad.exe", u"C:/windows/regedit.exe", u"C:/windows/system32/",
+      u"C:/windows/notepad.exe",      u"C:/windows/regedit.exe",    u"C:/windows/system32/",
       u"C:/windows/system32/cmd.exe", u"C:/users/Public/doc%u.txt", u"https://example.com/%u",
-      u"C:/tools/tool%u.exe", u"C:/windows/win.ini"};
+      u"C:/tools/tool%u.exe",         u"C:/windows/win.ini"};
   FilterDatabase db;
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
@@ -68,8 +68,8 @@ void writeDatabase(const std::wstring& path) {
 }
 
 // Each entry is typed as a user types it, one more character per change.
-const std::vector<std::wstring> kTypedWords = {L"notepad", L"sys", L"kashi", L"calc", L"winreg",
-                                               L"xq", L"tenet", L"do-ex", L"mi5", L"ropa"};
+const std::vector<std::wstring> kTypedWords = {L"notepad", L"sys",   L"kashi", L"calc", L"winreg",
+                                               L"xq",      L"tenet", L"do-ex", L"mi5",  L"ropa"};
 
 }  // namespace
 
@@ -80,14 +80,15 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring install = std::wstring(temp) + L"ruvo-bench-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring install =
+      std::wstring(temp) + L"ruvo-bench-" + std::to_wstring(GetCurrentProcessId());
   const std::wstring user = install + L"\\UserData\\" + e2e::userName();
   CreateDirectoryW(install.c_str(), nullptr);
   CreateDirectoryW((install + L"\\UserData").c_str(), nullptr);
   CreateDirectoryW(user.c_str(), nullptr);
   const std::wstring exe = install + L"\\Ruvo.exe";
-  if (!CopyFileW(reinterpret_cast<const wchar_t*>(tansy::backslashPath(RUVO_EXE).c_str()), exe.c_str(),
-                 FALSE)) {
+  if (!CopyFileW(reinterpret_cast<const wchar_t*>(tansy::backslashPath(RUVO_EXE).c_str()),
+                 exe.c_str(), FALSE)) {
     std::fprintf(stderr, "cannot copy Ruvo.exe\n");
     return 1;
   }
@@ -154,7 +155,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("edit change to list filled: median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
               median(perChange), percentile(perChange, 0.9),
               *std::max_element(perChange.begin(), perChange.end()));
-  std::printf("exit command to process end (saves 100 000 commands): median %.1f ms\n", median(toExit));
+  std::printf("exit command to process end (saves 100 000 commands): median %.1f ms\n",
+              median(toExit));
 
   DeleteFileW((user + L"\\DB.ruvo_bin_10").c_str());
   DeleteFileW((user + L"\\DB.ruvo_bin_10.bak").c_str());

@@ -32,7 +32,8 @@ std::wstring wide(const std::u16string& text) { return std::wstring(text.begin()
 // For the failure messages, which GoogleTest writes as bytes.
 std::string utf8(const std::u16string& text) {
   const std::wstring source = wide(text);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, source.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, source.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, source.c_str(), -1, bytes.data(), size, nullptr, nullptr);
   bytes.resize(bytes.size() - 1);
@@ -100,7 +101,8 @@ struct Fit {
 // wrapping statics, the breaking of a long line count as they show.
 SIZE drawnExtent(HWND control, const std::u16string& text, UINT flags, LONG width) {
   HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT rect{0, 0, width, 0};
   DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &rect, flags | DT_CALCRECT);
   SelectObject(dc, old);
@@ -112,7 +114,8 @@ SIZE drawnExtent(HWND control, const std::u16string& text, UINT flags, LONG widt
 // leaves between the box of a check box or radio button and its text.
 LONG checkTextGap(HWND control) {
   HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
   INT zero = 0;
   GetCharWidth32W(dc, L'0', L'0', &zero);
   SelectObject(dc, old);
@@ -137,7 +140,8 @@ bool measure(HWND control, const std::u16string& text, Fit& fit) {
       // make room for.
       fit.room = SIZE{client.right, client.bottom};
       fit.needed = drawnExtent(control, text, DT_WORDBREAK | DT_EXPANDTABS | prefix, client.right);
-      if (!fit.fits()) fit.needed = drawnExtent(control, text, DT_EXPANDTABS | prefix, client.right);
+      if (!fit.fits())
+        fit.needed = drawnExtent(control, text, DT_EXPANDTABS | prefix, client.right);
       return true;
     }
     if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
@@ -233,8 +237,8 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
 
   // The parent of the templates that are child windows (the pages and the
   // keyword manager's view), the owner of the others.
-  HWND parent = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  HWND parent = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(nullptr, parent);
 
   for (const Program& program : programs) {
@@ -256,8 +260,10 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
     int measured = 0;
     for (int id : ids) {
       HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
-      const auto* templ = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
-      HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), templ, parent, plainDialog, 0);
+      const auto* templ =
+          static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
+      HWND dialog =
+          CreateDialogIndirectParamW(GetModuleHandleW(nullptr), templ, parent, plainDialog, 0);
       if (dialog == nullptr) {
         ADD_FAILURE() << name << ": dialog " << id << " cannot be created";
         continue;
@@ -275,10 +281,11 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
         Fit fit;
         if (text.empty() || !measure(control, text, fit)) continue;
         ++measured;
-        EXPECT_TRUE(fit.fits()) << name << ", " << dialogName(dialog, id) << ", control " << controlId
-                                << " \"" << utf8(text) << "\": the text needs " << fit.needed.cx
-                                << "x" << fit.needed.cy << " pixels, the control has room for "
-                                << fit.room.cx << "x" << fit.room.cy;
+        EXPECT_TRUE(fit.fits()) << name << ", " << dialogName(dialog, id) << ", control "
+                                << controlId << " \"" << utf8(text) << "\": the text needs "
+                                << fit.needed.cx << "x" << fit.needed.cy
+                                << " pixels, the control has room for " << fit.room.cx << "x"
+                                << fit.room.cy;
       }
       DestroyWindow(dialog);
     }

@@ -20,7 +20,8 @@ int wmain(int argc, wchar_t** argv) {
   if (verb == L"type") {
     SetDlgItemTextW(window, 1000, argv[2]);
   } else if (verb == L"command") {
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(wcstoul(argv[2], nullptr, 10)), 0), 0);
+    SendMessageW(window, WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(wcstoul(argv[2], nullptr, 10)), 0), 0);
   } else {
     return 2;
   }

@@ -20,7 +20,8 @@ int wmain() {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
+            nullptr);
   CloseHandle(file);
   return MoveFileExW(temporary.c_str(), (folder + L"probe.txt").c_str(), MOVEFILE_REPLACE_EXISTING)
              ? 0

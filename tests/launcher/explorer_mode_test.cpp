@@ -51,7 +51,8 @@ struct ExplorerBackend : NullBackend {
     return item < commands.size() ? commands[item].iconPath : std::u16string();
   }
   void runPath(LauncherView&, const std::u16string& path) override { ranPaths.push_back(path); }
-  void openFolder(LauncherView&, const std::u16string& target, const std::u16string& verb) override {
+  void openFolder(LauncherView&, const std::u16string& target,
+                  const std::u16string& verb) override {
     opened.push_back({target, verb});
   }
   void addCommand(LauncherView&, const std::u16string& path) override { added.push_back(path); }
@@ -78,13 +79,12 @@ class ExplorerModeTest : public ::testing::Test {
     auto fake = std::make_unique<ExplorerBackend>();
     backend = fake.get();
     backend->commands = {
-        {0, u"tree", root, u""},                    // a folder
-        {1, u"readme", root + u"/readme.txt", u""}, // a file
+        {0, u"tree", root, u""},                        // a folder
+        {1, u"readme", root + u"/readme.txt", u""},     // a file
         {2, u"nowhere", root + u"/nope/missing", u""},  // neither it nor its folder
     };
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     owner = createHiddenOwner(GetModuleHandleW(nullptr));
     window = std::make_unique<LauncherWindow>(loop, GetModuleHandleW(nullptr), std::move(fake));
     ASSERT_TRUE(window->create(owner));
@@ -157,7 +157,7 @@ class ExplorerModeTest : public ::testing::Test {
 };
 
 const std::vector<std::u16string> kRootListing = {u"Alpha", u"beta", u"gamma", u"notes.md",
-                                                 u"readme.txt"};
+                                                  u"readme.txt"};
 
 TEST_F(ExplorerModeTest, ASeparatorAfterAFolderKeywordEntersItAndDeletingItLeaves) {
   typeChars(u"tree");
@@ -195,7 +195,8 @@ TEST_F(ExplorerModeTest, DeepSearchFindsEntriesBelowTheLevelsWhenThePathSearchFi
   typeChars(u"tree\\");
   rowsBecome(kRootListing);
   typeChars(u"deep");
-  EXPECT_EQ(rowsBecome({u"Alpha/inner/deep.txt"}), std::vector<std::u16string>{u"Alpha/inner/deep.txt"});
+  EXPECT_EQ(rowsBecome({u"Alpha/inner/deep.txt"}),
+            std::vector<std::u16string>{u"Alpha/inner/deep.txt"});
 }
 
 TEST_F(ExplorerModeTest, TabEntersAFolderCommandAndTabAgainTypesItsPath) {
@@ -437,8 +438,9 @@ TEST_F(ExplorerModeTest, TheOtherOperationsUseTheSelectedEntrysPath) {
 }
 
 TEST_F(ExplorerModeTest, ACustomisedBindingRunsInItsMode) {
-  backend->settings.activeKeyTable = {{KeyStroke{false, false, false, false, VK_F2}, Operation::StepIn},
-                                      {KeyStroke{false, false, false, false, VK_F3}, Operation::StepOut}};
+  backend->settings.activeKeyTable = {
+      {KeyStroke{false, false, false, false, VK_F2}, Operation::StepIn},
+      {KeyStroke{false, false, false, false, VK_F3}, Operation::StepOut}};
   typeChars(u"tree");
   pressKey(VK_F2);
   ASSERT_TRUE(window->explorerMode());

@@ -17,7 +17,8 @@ BOOL CALLBACK findFrame(HWND window, LPARAM data) {
   GetClassNameW(window, name, 64);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == search->except || std::wstring(name) != L"RuvoKeyEditFrame" || !IsWindowVisible(window)) {
+  if (owner == search->except || std::wstring(name) != L"RuvoKeyEditFrame" ||
+      !IsWindowVisible(window)) {
     return TRUE;
   }
   search->found = window;
@@ -74,7 +75,8 @@ std::wstring KeywordManagerRemote::cell(int row, int column) const {
   wchar_t text[kChars] = {};
   std::wstring result;
   if (WriteProcessMemory(process_, remote, &item, sizeof(item), nullptr) &&
-      SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)) >= 0 &&
+      SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(remote)) >= 0 &&
       ReadProcessMemory(process_, remoteText, text, sizeof(text) - sizeof(wchar_t), nullptr)) {
     result = text;
   }
@@ -94,14 +96,14 @@ void KeywordManagerRemote::selectNextRow() const { postKey(VK_DOWN); }
 
 std::wstring KeywordManagerRemote::editText(int id) const {
   wchar_t text[1024] = {};
-  SendMessageTimeoutW(GetDlgItem(view_, id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 10000,
-                      nullptr);
+  SendMessageTimeoutW(GetDlgItem(view_, id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                      SMTO_BLOCK, 10000, nullptr);
   return text;
 }
 
 void KeywordManagerRemote::setEditText(int id, const std::wstring& text) const {
-  SendMessageTimeoutW(GetDlgItem(view_, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_BLOCK,
-                      10000, nullptr);
+  SendMessageTimeoutW(GetDlgItem(view_, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                      SMTO_BLOCK, 10000, nullptr);
 }
 
 void KeywordManagerRemote::close() const { PostMessageW(frame_, WM_CLOSE, 0, 0); }

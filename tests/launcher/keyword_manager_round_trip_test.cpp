@@ -32,7 +32,9 @@ constexpr DWORD kDeadlineMs = 30000;
 constexpr WORD kKeywordEdit = ID_KEYWORD_EDIT;
 constexpr int kKeywordField = IDC_KEYWORD_EDIT;
 
-std::wstring wide(const std::u16string& text) { return std::wstring(reinterpret_cast<const wchar_t*>(text.c_str())); }
+std::wstring wide(const std::u16string& text) {
+  return std::wstring(reinterpret_cast<const wchar_t*>(text.c_str()));
+}
 std::wstring native(const std::u16string& path) { return wide(tansy::backslashPath(path)); }
 
 class KeywordManagerRoundTripTest : public ::testing::Test {
@@ -44,7 +46,8 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     ASSERT_TRUE(CopyFileW(native(RUVO_EXE).c_str(), (install + L"\\Ruvo.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(native(KM_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
     ASSERT_TRUE(CreateDirectoryW((install + L"\\DB_Filters").c_str(), nullptr));
-    ASSERT_TRUE(CopyFileW(native(LINTEL_DLL).c_str(), (install + L"\\DB_Filters\\Lintel.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(native(LINTEL_DLL).c_str(),
+                          (install + L"\\DB_Filters\\Lintel.dll").c_str(), FALSE));
     CreateDirectoryW((install + L"\\UserData").c_str(), nullptr);
     CreateDirectoryW(user.c_str(), nullptr);
 
@@ -55,7 +58,8 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     setting.hotkeyId.modAlt = true;
     setting.hotkeyId.keyCode = VK_F9;
     setting.windowPosition = {100, 100, 400, 130};
-    saveSettingsFile(tansy::normalizePath(tansy::win32::fromWide(user + L"\\Ruvo_Setting.xml")), setting);
+    saveSettingsFile(tansy::normalizePath(tansy::win32::fromWide(user + L"\\Ruvo_Setting.xml")),
+                     setting);
 
     // In command order, as the files keep them; "calc" was run from "ca".
     FilterDatabase db;
@@ -67,7 +71,9 @@ class KeywordManagerRoundTripTest : public ::testing::Test {
     writeCommandList(db, out);
   }
 
-  std::u16string databasePath() const { return tansy::normalizePath(tansy::win32::fromWide(user + L"\\DB.ruvo_bin_10")); }
+  std::u16string databasePath() const {
+    return tansy::normalizePath(tansy::win32::fromWide(user + L"\\DB.ruvo_bin_10"));
+  }
   std::vector<std::wstring> typed(const std::wstring& text) {
     ruvo.type(text);
     return ruvo.rows();
@@ -87,7 +93,8 @@ TEST_F(KeywordManagerRoundTripTest, AnEditInTheKeywordManagerIsListedByTheLaunch
 
   ruvo.command(kKeywordEdit);
   e2e::KeywordManagerRemote manager;
-  ASSERT_TRUE(waitUntil([&] { return manager.find(ruvo.id()); }, kDeadlineMs)) << "no keyword manager window";
+  ASSERT_TRUE(waitUntil([&] { return manager.find(ruvo.id()); }, kDeadlineMs))
+      << "no keyword manager window";
   // The database is open at once, and the launcher waits hidden.
   ASSERT_TRUE(waitUntil([&] { return manager.rowCount() == 3; }, kDeadlineMs));
   EXPECT_FALSE(ruvo.visible());
@@ -103,7 +110,8 @@ TEST_F(KeywordManagerRoundTripTest, AnEditInTheKeywordManagerIsListedByTheLaunch
   manager.close();
   ASSERT_TRUE(manager.waitForExit(kDeadlineMs));
 
-  ASSERT_TRUE(waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kDeadlineMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kDeadlineMs));
   EXPECT_EQ(std::vector<std::wstring>{L"edited"}, typed(L"edited"));
   EXPECT_TRUE(typed(L"calc").empty());
   // The usage moved with its command.

@@ -30,8 +30,8 @@ void stayUntilClosed() {
   windowClass.lpszClassName = L"KeywordManagerStandIn";
   RegisterClassW(&windowClass);
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Keyword manager stand-in",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
+                                nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -92,8 +92,7 @@ class LauncherWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     auto fake = std::make_unique<FakeBackend>();
     backend = fake.get();
     backend->commands = {
@@ -114,7 +113,9 @@ class LauncherWindowTest : public ::testing::Test {
     DestroyWindow(owner);
   }
 
-  void type(const char16_t* text) { SetWindowTextW(window->edit(), reinterpret_cast<const wchar_t*>(text)); }
+  void type(const char16_t* text) {
+    SetWindowTextW(window->edit(), reinterpret_cast<const wchar_t*>(text));
+  }
 
   void pressKey(HWND target, WPARAM key) { test_support::pressKey(loop, target, key); }
 
@@ -164,7 +165,8 @@ TEST_F(LauncherWindowTest, StartsAsOneLineWithTheCaptionAndNoTaskbarButton) {
   // list: some systems report a client area for a window smaller than its
   // frame.)
   const RECT list = listRect();
-  SetWindowPos(window->list(), nullptr, 0, 0, list.right - list.left, 100, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(window->list(), nullptr, 0, 0, list.right - list.left, 100,
+               SWP_NOMOVE | SWP_NOZORDER);
   RECT client{};
   GetClientRect(window->list(), &client);
   EXPECT_EQ(list.bottom - list.top, 100 - (client.bottom - client.top));
@@ -236,7 +238,8 @@ TEST_F(LauncherWindowTest, EnterRunsTheSelectedRowWithHistoryAndSelectsTheText) 
   EXPECT_TRUE(backend->runs[0].withHistory);
   EXPECT_EQ(backend->runs[0].text, u"no");
   DWORD start = 1, end = 0;
-  SendMessageW(window->edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(window->edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 2u);
   EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -284,7 +287,10 @@ TEST_F(LauncherWindowTest, BuiltInKeysOfOperationsThatCannotRunShowTheirCaptionE
     const char16_t* caption;
   } cases[] = {
       // The selected row's command has no path: nothing to hand over.
-      {"Ctrl+Enter", {VK_CONTROL}, VK_RETURN, u"選択中の項目はファイル、又はフォルダではありません"},
+      {"Ctrl+Enter",
+       {VK_CONTROL},
+       VK_RETURN,
+       u"選択中の項目はファイル、又はフォルダではありません"},
       {"Tab", {}, VK_TAB, u"選択中の項目はフォルダではありません"},
       {"Shift+Backspace", {VK_SHIFT}, VK_BACK, u"これ以上、上のフォルダは存在しません"},
   };
@@ -324,7 +330,8 @@ TEST_F(LauncherWindowTest, AMinimisedWindowIsRestoredWheneverItIsShown) {
 
 TEST_F(LauncherWindowTest, DoubleClickRunsWithoutHistory) {
   type(u"no");
-  ListView_SetItemState(window->list(), 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetItemState(window->list(), 2, LVIS_SELECTED | LVIS_FOCUSED,
+                        LVIS_SELECTED | LVIS_FOCUSED);
   RECT bounds{};
   ListView_GetItemRect(window->list(), 2, &bounds, LVIR_LABEL);
   SendMessageW(window->list(), WM_LBUTTONDBLCLK, MK_LBUTTON,
@@ -392,8 +399,8 @@ TEST_F(LauncherWindowTest, CommandsAndSystemCommandsReachTheBackend) {
   wchar_t environment[] = L"Environment";
   SendMessageW(hwnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(environment));
   EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
-  EXPECT_EQ(backend->calls, (std::vector<std::string>{"load", "start", "keyword manager", "settings",
-                                                      "environment", "merge"}));
+  EXPECT_EQ(backend->calls, (std::vector<std::string>{"load", "start", "keyword manager",
+                                                      "settings", "environment", "merge"}));
 }
 
 TEST_F(LauncherWindowTest, TaskbarRestartAndTheShowRequestOfASecondStart) {
@@ -475,7 +482,8 @@ TEST_F(LauncherWindowTest, CancelledLogOffKeepsRunningAndRealOneShutsDownInOrder
 
   SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(backend->calls, (std::vector<std::string>{"load", "start", "stop", "position", "save"}));
+  EXPECT_EQ(backend->calls,
+            (std::vector<std::string>{"load", "start", "stop", "position", "save"}));
   EXPECT_TRUE(backend->sessionEnding);
   MSG msg{};
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

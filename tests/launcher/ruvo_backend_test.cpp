@@ -59,7 +59,8 @@ class RuvoBackendTest : public ::testing::Test {
   void open(bool withEditor = true) {
     if (withEditor) {
       ASSERT_TRUE(CopyFileW(winui::wide(tansy::backslashPath(STANDIN_EXE)),
-                            winui::wide(tansy::backslashPath(dir.path() + u"/RuvoKeyEdit.exe")), FALSE));
+                            winui::wide(tansy::backslashPath(dir.path() + u"/RuvoKeyEdit.exe")),
+                            FALSE));
     }
     BackendServices services;
     services.programFolder = dir.path();
@@ -91,7 +92,9 @@ class RuvoBackendTest : public ::testing::Test {
     if (owner != nullptr) DestroyWindow(owner);
   }
 
-  void type(const char16_t* text) { SetWindowTextW(window->edit(), reinterpret_cast<const wchar_t*>(text)); }
+  void type(const char16_t* text) {
+    SetWindowTextW(window->edit(), reinterpret_cast<const wchar_t*>(text));
+  }
   void command(WORD id) { SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   std::u16string rowText(int row) const {
     wchar_t buffer[64] = {};
@@ -183,8 +186,7 @@ TEST_F(RuvoBackendTest, AutosaveAfterARunAndShutdownWriteBothFiles) {
   EXPECT_EQ(fileContent().historyCount(), 2u);
   EXPECT_TRUE(tansy::PathEntry(userFolder() + u"/Ruvo_Setting.xml").isFile());
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 TEST_F(RuvoBackendTest, AnUnreadableDatabaseIsReportedOnceAndLeftAlone) {
@@ -202,8 +204,7 @@ TEST_F(RuvoBackendTest, AnUnreadableDatabaseIsReportedOnceAndLeftAlone) {
   window->shutdown(0);
   EXPECT_EQ(TempDir::readFile(databasePath()), "garbage");
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 TEST_F(RuvoBackendTest, TheKeywordManagerEditsTheFileAndTheLauncherReloadsIt) {
@@ -246,7 +247,9 @@ TEST_F(RuvoBackendTest, AKeywordManagerThatCannotStartLeavesTheWindowUsable) {
   open(/*withEditor=*/false);
   command(ID_KEYWORD_EDIT);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind(u"キーワードマネージャの起動に失敗しました。\nプロセスの生成に失敗しました。", 0), 0u)
+  EXPECT_EQ(boxes[0].text.rfind(
+                u"キーワードマネージャの起動に失敗しました。\nプロセスの生成に失敗しました。", 0),
+            0u)
       << test_support::toUtf8(boxes[0].text);
   EXPECT_EQ(boxes[0].caption, u"エラー");
   EXPECT_TRUE(IsWindowVisible(window->hwnd()));
@@ -288,11 +291,12 @@ TEST_F(RuvoBackendTest, TheFolderTheLauncherCreatesIsTheUsersAlone) {
   // checked here: nobody but the named accounts is let in.
   SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
   PSID everyone = nullptr;
-  ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+  ASSERT_TRUE(
+      AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
   SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
   PSID users = nullptr;
-  ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, 0,
-                                       0, 0, 0, 0, 0, &users));
+  ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS,
+                                       0, 0, 0, 0, 0, 0, &users));
   EXPECT_GE(dacl->AceCount, 1);
   for (DWORD i = 0; i < dacl->AceCount; ++i) {
     void* ace = nullptr;
@@ -307,8 +311,7 @@ TEST_F(RuvoBackendTest, TheFolderTheLauncherCreatesIsTheUsersAlone) {
   FreeSid(users);
   LocalFree(descriptor);
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 void pumpMessages(winui::MessageLoop& loop) {
@@ -350,7 +353,8 @@ TEST_F(RuvoBackendTest, ADatabaseHeldAtStartIsLoadedWhenTheWindowIsShownAgain) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   open(false);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, std::u16string(error_text::kDatabaseLoad) + u"ストリームが開けませんでした。");
+  EXPECT_EQ(boxes[0].text,
+            std::u16string(error_text::kDatabaseLoad) + u"ストリームが開けませんでした。");
   type(u"no");
   EXPECT_EQ(window->rowCount(), 0u);
   // Still held when the window comes back: tried again without a box.
@@ -373,8 +377,9 @@ TEST_F(RuvoBackendTest, ADatabaseHeldAtStartIsLoadedWhenTheWindowIsShownAgain) {
 // record: the file gets back what the user wrote.
 TEST_F(RuvoBackendTest, AnOutOfRangeResultLimitIsWrittenBackUnchanged) {
   prepare(kCommands);
-  dir.writeFile(u"UserData/tester/Ruvo_Setting.xml",
-                "\xFF\xFE" + test_support::utf16le(u"<AppSetting><maxResult value=\"-1\"/></AppSetting>"));
+  dir.writeFile(
+      u"UserData/tester/Ruvo_Setting.xml",
+      "\xFF\xFE" + test_support::utf16le(u"<AppSetting><maxResult value=\"-1\"/></AppSetting>"));
   open(false);
   type(u"n");
   EXPECT_EQ(window->rowCount(), 2u);

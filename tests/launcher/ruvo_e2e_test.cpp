@@ -46,7 +46,9 @@ std::wstring wide(const std::u16string& text) {
 }
 std::wstring native(const std::u16string& path) { return wide(tansy::backslashPath(path)); }
 // A native path as the utility library takes paths, with "/".
-std::u16string libraryPath(const std::wstring& path) { return tansy::normalizePath(tansy::win32::fromWide(path)); }
+std::u16string libraryPath(const std::wstring& path) {
+  return tansy::normalizePath(tansy::win32::fromWide(path));
+}
 
 bool startsWith(const std::wstring& text, const std::wstring& start) {
   return text.compare(0, start.size(), start) == 0;
@@ -133,16 +135,20 @@ class RuvoE2eTest : public ::testing::Test {
   }
   void installProbe() const {
     CreateDirectoryW(probeFolder().c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(native(PROBE_EXE).c_str(), (probeFolder() + L"\\probe.exe").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(native(PROBE_EXE).c_str(), (probeFolder() + L"\\probe.exe").c_str(), FALSE));
   }
   // The probe's path as the database keeps paths, with "/".
-  std::u16string probePath() const { return tansy::normalizePath(tansy::win32::fromWide(probeFolder())) + u"/probe.exe"; }
+  std::u16string probePath() const {
+    return tansy::normalizePath(tansy::win32::fromWide(probeFolder())) + u"/probe.exe";
+  }
 
   void writeDatabase(const std::vector<Command>& commands) const {
     makeUserFolder();
     CommandDatabase db;
     for (const Command& c : commands) db.addCommand(c);
-    tansy::FileOutputStream out(libraryPath(databasePath()), tansy::file_disposition::createAlways, 0);
+    tansy::FileOutputStream out(libraryPath(databasePath()), tansy::file_disposition::createAlways,
+                                0);
     writeDatabaseFile(db, out);
   }
   // The defaults, with a hotkey that no other program of the test run holds
@@ -178,8 +184,9 @@ class RuvoE2eTest : public ::testing::Test {
   // the reader that makes the launcher's replacement of it fail.
   CommandDatabase savedDatabase() const {
     CommandDatabase db;
-    tansy::FileInputStream in(libraryPath(databasePath()),
-                              tansy::file_share::read | tansy::file_share::write | tansy::file_share::remove);
+    tansy::FileInputStream in(libraryPath(databasePath()), tansy::file_share::read |
+                                                               tansy::file_share::write |
+                                                               tansy::file_share::remove);
     readDatabaseFile(in, db);
     return db;
   }
@@ -276,7 +283,8 @@ TEST_F(RuvoE2eTest, TypedTextListsRankedRowsAndTheArrowsMoveTheSelection) {
   const LONG oneLine = ruvo.windowRect().bottom - ruvo.windowRect().top;
 
   // Prefix matches in table order, then the fuzzy ones.
-  EXPECT_EQ(typed(L"no"), (std::vector<std::wstring>{L"notepad", L"notes", L"unknown", L"control"}));
+  EXPECT_EQ(typed(L"no"),
+            (std::vector<std::wstring>{L"notepad", L"notes", L"unknown", L"control"}));
   EXPECT_EQ(ruvo.selectedRow(), 0);
   const LONG fourRows = ruvo.windowRect().bottom - ruvo.windowRect().top;
   EXPECT_GT(fourRows, oneLine);
@@ -333,8 +341,10 @@ TEST_F(RuvoE2eTest, EnterRunsTheProgramInItsFolderAndTheRunRanksItFirstNextTime)
   const std::size_t lineEnd = report.find(L'\n');
   ASSERT_NE(lineEnd, std::wstring::npos);
   const std::wstring commandLine = report.substr(0, lineEnd);
-  const std::wstring folder = report.substr(lineEnd + 1, report.find(L'\n', lineEnd + 1) - lineEnd - 1);
-  EXPECT_NE(commandLine.find(L"beta \"d e\""), std::wstring::npos) << test_support::toUtf8(tansy::win32::fromWide(commandLine));
+  const std::wstring folder =
+      report.substr(lineEnd + 1, report.find(L'\n', lineEnd + 1) - lineEnd - 1);
+  EXPECT_NE(commandLine.find(L"beta \"d e\""), std::wstring::npos)
+      << test_support::toUtf8(tansy::win32::fromWide(commandLine));
   EXPECT_EQ(commandLine.find(L"alpha"), std::wstring::npos);
   EXPECT_TRUE(sameFolder(folder, probeFolder()));
 
@@ -379,7 +389,10 @@ TEST_F(RuvoE2eTest, ShiftDeleteForgetsTheChoiceARunTaught) {
   ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == ruvo.window(); }, kStepMs));
   pressKeys({VK_SHIFT, VK_DELETE});
   EXPECT_TRUE(waitUntil(
-      [&] { return ruvo.rows() == std::vector<std::wstring>{L"probe-a", L"probe-b"}; }, kStepMs));
+      [&] {
+        return ruvo.rows() == std::vector<std::wstring>{L"probe-a", L"probe-b"};
+      },
+      kStepMs));
   wchar_t text[16] = {};
   SendMessageW(ruvo.edit(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
   EXPECT_EQ(std::wstring(text), L"pr") << "the key reached the edit box";
@@ -445,13 +458,15 @@ TEST_F(RuvoE2eTest, EscapeHidesAndTheHotkeyAndTheTrayIconBringTheWindowBack) {
 TEST_F(RuvoE2eTest, ARefusedStepShowsItsErrorInTheCaptionUntilTimerTwo) {
   AppSetting setting = testSetting();
   setting.keyCustomizeEnable = true;
-  setting.keyCustomize = {binding(VK_RETURN, Operation::OpenItem), binding(VK_F9, Operation::StepOut)};
+  setting.keyCustomize = {binding(VK_RETURN, Operation::OpenItem),
+                          binding(VK_F9, Operation::StepOut)};
   writeSettings(setting);
   launch();
   typed(L"abc");
   const DWORD pressed = GetTickCount();
   ruvo.postKey(VK_F9);
-  ASSERT_TRUE(waitUntil([&] { return ruvo.caption() == L"これ以上、上のフォルダは存在しません"; }, kStepMs));
+  ASSERT_TRUE(waitUntil([&] { return ruvo.caption() == L"これ以上、上のフォルダは存在しません"; },
+                        kStepMs));
   ASSERT_TRUE(waitUntil([&] { return ruvo.caption() == kTitle; }, kStepMs));
   EXPECT_GE(GetTickCount() - pressed, 1000u);
   exitCleanly();
@@ -500,7 +515,8 @@ TEST_F(RuvoE2eTest, TheDatabaseIsSavedByTheTimerAndAfterARunWhenTheUserChoseSo) 
 }
 
 TEST_F(RuvoE2eTest, TheKeywordManagerEditsTheFileAndTheLauncherReloadsIt) {
-  ASSERT_TRUE(CopyFileW(native(STANDIN_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW(native(STANDIN_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
   writeSettings(testSetting());
   writeDatabase({{u"notepad", u"C:/windows/notepad.exe", u"", u""}});
   launch();
@@ -508,7 +524,8 @@ TEST_F(RuvoE2eTest, TheKeywordManagerEditsTheFileAndTheLauncherReloadsIt) {
   ruvo.command(kKeywordEdit);
   const std::wstring argsFile = databasePath() + L".args";
   ASSERT_TRUE(waitUntil([&] { return fileExists(argsFile); }, kStartMs));
-  ASSERT_TRUE(waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kStartMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kStartMs));
   EXPECT_EQ(typed(L"edited"), std::vector<std::wstring>{L"edited"});
 
   // One argument for the path, native and quoted, then "/autosave".
@@ -560,11 +577,13 @@ TEST_F(RuvoE2eTest, AnUnreadableSettingsFileIsReportedAndWhatWasReadBeforeStays)
       L"<showTaskIcon value=\"false\"/>";
   const std::vector<std::wstring> damaged = {
       // windowPosition's attributes out of order
-      before + L"<windowPosition y1=\"0\" x1=\"0\" x2=\"300\" y2=\"20\"/>"
-      L"</AppSetting>",
+      before +
+          L"<windowPosition y1=\"0\" x1=\"0\" x2=\"300\" y2=\"20\"/>"
+          L"</AppSetting>",
       // an operation that does not exist
-      before + L"<keyCustomize><item keyCode=\"13\" opType=\"Fly\"/>"
-      L"</keyCustomize></AppSetting>",
+      before +
+          L"<keyCustomize><item keyCode=\"13\" opType=\"Fly\"/>"
+          L"</keyCustomize></AppSetting>",
       // malformed XML
       before + L"<hotkeyEnable value=",
   };
@@ -598,7 +617,8 @@ TEST_F(RuvoE2eTest, ASettingsFileThatCannotBeReplacedIsReportedAtExitInATopmostB
   HWND box = ruvo.waitForBox(kErrorCaption, kStartMs);
   ASSERT_NE(box, nullptr);
   const std::wstring text = RuvoProcess::boxText(box);
-  EXPECT_TRUE(startsWith(text, L"設定ファイルの保存中にエラーが発生しました。\n")) << test_support::toUtf8(tansy::win32::fromWide(text));
+  EXPECT_TRUE(startsWith(text, L"設定ファイルの保存中にエラーが発生しました。\n"))
+      << test_support::toUtf8(tansy::win32::fromWide(text));
   RuvoProcess::closeBox(box);
   ASSERT_TRUE(ruvo.waitForExit(kStartMs));
   EXPECT_EQ(ruvo.exitCode(), 0u);
@@ -611,7 +631,8 @@ TEST_F(RuvoE2eTest, AnUnreadableDatabaseIsReportedAndLeftByteForByte) {
   writeSettings(testSetting());
   makeUserFolder();
   const std::string garbage = "not a command database at all";
-  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10", garbage);
+  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10",
+                garbage);
   ASSERT_TRUE(ruvo.start(exe(), install));
   HWND box = ruvo.waitForBox(kErrorCaption, kStartMs);
   ASSERT_NE(box, nullptr);
@@ -651,11 +672,13 @@ TEST_F(RuvoE2eTest, ASecondStartShowsTheFirstWindowWhateverItsCaptionAndEnds) {
 }
 
 TEST_F(RuvoE2eTest, ASecondStartWhileTheKeywordManagerRunsBringsTheManagerToTheFront) {
-  ASSERT_TRUE(CopyFileW(native(STANDIN_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW(native(STANDIN_EXE).c_str(), (install + L"\\RuvoKeyEdit.exe").c_str(), FALSE));
   writeSettings(testSetting());
   writeDatabase({{u"notepad", u"C:/windows/notepad.exe", u"", u""}});
   // The stand-in keeps a window open until it is closed.
-  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10.stay", "");
+  dir.writeFile(u"UserData/" + tansy::win32::fromWide(e2e::userName()) + u"/DB.ruvo_bin_10.stay",
+                "");
   launch();
   ruvo.command(kKeywordEdit);
   HWND manager = nullptr;
@@ -680,7 +703,8 @@ TEST_F(RuvoE2eTest, ASecondStartWhileTheKeywordManagerRunsBringsTheManagerToTheF
   DestroyWindow(other);
 
   PostMessageW(manager, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kStartMs));
+  ASSERT_TRUE(
+      waitUntil([&] { return ruvo.visible() && IsWindowEnabled(ruvo.window()); }, kStartMs));
   EXPECT_EQ(typed(L"edited"), std::vector<std::wstring>{L"edited"});
   exitCleanly();
 }

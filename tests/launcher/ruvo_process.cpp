@@ -66,8 +66,8 @@ bool RuvoProcess::start(const std::wstring& exe, const std::wstring& folder, WOR
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = show;
   }
-  return CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &info_) != FALSE;
+  return CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &info_) != FALSE;
 }
 
 std::vector<HWND> RuvoProcess::topLevelWindows() const {
@@ -163,8 +163,8 @@ std::vector<std::wstring> RuvoProcess::rows() const {
 }
 
 int RuvoProcess::selectedRow() const {
-  return static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                       MAKELPARAM(LVNI_SELECTED, 0)));
+  return static_cast<int>(
+      SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
 }
 
 RECT RuvoProcess::windowRect() const {

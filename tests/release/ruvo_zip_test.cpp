@@ -56,7 +56,8 @@ class ZipInstallTest : public ::testing::Test {
   void SetUp() override {
     folder = environment(L"RUVO_ZIP_FOLDER");
     version = environment(L"RUVO_ZIP_VERSION");
-    ASSERT_FALSE(folder.empty()) << "RUVO_ZIP_FOLDER names no folder: run tests/release/zip_test.py";
+    ASSERT_FALSE(folder.empty())
+        << "RUVO_ZIP_FOLDER names no folder: run tests/release/zip_test.py";
     ASSERT_FALSE(version.empty()) << "RUVO_ZIP_VERSION is not set";
   }
 
@@ -69,8 +70,9 @@ class ZipInstallTest : public ::testing::Test {
   CommandDatabase savedDatabase() const {
     CommandDatabase db;
     try {
-      tansy::FileInputStream in(tansy::normalizePath(tansy::win32::fromWide(databasePath())),
-                                tansy::file_share::read | tansy::file_share::write | tansy::file_share::remove);
+      tansy::FileInputStream in(
+          tansy::normalizePath(tansy::win32::fromWide(databasePath())),
+          tansy::file_share::read | tansy::file_share::write | tansy::file_share::remove);
       readDatabaseFile(in, db);
     } catch (...) {
       return CommandDatabase();
@@ -82,7 +84,8 @@ class ZipInstallTest : public ::testing::Test {
   std::u16string savedCommand() const {
     const CommandDatabase db = savedDatabase();
     for (std::uint32_t i = 0; i < db.commandCount(); ++i) {
-      if (db.keyword(i) == tansy::win32::fromWide(kKeyword)) return std::u16string(db.keyword(i)) + u"|" + std::u16string(db.path(i));
+      if (db.keyword(i) == tansy::win32::fromWide(kKeyword))
+        return std::u16string(db.keyword(i)) + u"|" + std::u16string(db.path(i));
     }
     return {};
   }
@@ -95,13 +98,16 @@ class ZipInstallTest : public ::testing::Test {
     return path;
   }
   std::u16string expectedCommand() const {
-    return tansy::win32::fromWide(kKeyword) + u"|" + tansy::win32::fromWide(entryPath(L"RuvoConvert.exe"));
+    return tansy::win32::fromWide(kKeyword) + u"|" +
+           tansy::win32::fromWide(entryPath(L"RuvoConvert.exe"));
   }
 
   void launch() {
-    ASSERT_TRUE(ruvo.start(file(L"Ruvo.exe"), folder)) << "Ruvo.exe did not start: " << GetLastError();
+    ASSERT_TRUE(ruvo.start(file(L"Ruvo.exe"), folder))
+        << "Ruvo.exe did not start: " << GetLastError();
     ASSERT_TRUE(ruvo.waitForWindow(kStartMs)) << "no launcher window";
-    ASSERT_TRUE(waitUntil([&] { return ruvo.visible(); }, kStartMs)) << "the launcher window stays hidden";
+    ASSERT_TRUE(waitUntil([&] { return ruvo.visible(); }, kStartMs))
+        << "the launcher window stays hidden";
   }
   void exitCleanly() {
     ASSERT_TRUE(ruvo.exit(kStartMs)) << "the launcher did not end on its exit command";
@@ -110,8 +116,10 @@ class ZipInstallTest : public ::testing::Test {
   // The launcher lists the command for a part of its keyword.
   void expectTheCommandIsListed() {
     ruvo.type(L"zip の変換");
-    EXPECT_TRUE(waitUntil([&] { return ruvo.rows() == std::vector<std::wstring>{kKeyword}; }, kStepMs))
-        << "rows for \"zip の変換\": " << (ruvo.rows().empty() ? std::string("none") : "not just the command");
+    EXPECT_TRUE(
+        waitUntil([&] { return ruvo.rows() == std::vector<std::wstring>{kKeyword}; }, kStepMs))
+        << "rows for \"zip の変換\": "
+        << (ruvo.rows().empty() ? std::string("none") : "not just the command");
   }
 
   std::wstring folder;
@@ -147,7 +155,8 @@ TEST_F(ZipInstallTest, ACommandAddedThroughTheDialogIsThereAfterARestart) {
   launch();
   ruvo.type(file(L"RuvoConvert"));
   ruvo.postKey(VK_TAB);
-  ASSERT_TRUE(waitUntil([&] { return ruvo.rows() == std::vector<std::wstring>{L"RuvoConvert.exe"}; }, kStepMs))
+  ASSERT_TRUE(waitUntil(
+      [&] { return ruvo.rows() == std::vector<std::wstring>{L"RuvoConvert.exe"}; }, kStepMs))
       << "explorer mode on the install folder does not list RuvoConvert.exe alone";
   ASSERT_TRUE(waitUntil([&] { return ruvo.selectedRow() == 0; }, kStepMs));
 
@@ -161,7 +170,8 @@ TEST_F(ZipInstallTest, ACommandAddedThroughTheDialogIsThereAfterARestart) {
   SendMessageTimeoutW(GetDlgItem(dialog, kKeywordBox), WM_SETTEXT, 0,
                       reinterpret_cast<LPARAM>(kKeyword.c_str()), SMTO_BLOCK, 5000, nullptr);
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kStepMs)) << "the dialog stays open after OK";
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, kStepMs))
+      << "the dialog stays open after OK";
   // The dialog saves at once.
   EXPECT_TRUE(waitUntil([&] { return savedCommand() == expectedCommand(); }, kStepMs))
       << "saved after OK: " << test_support::toUtf8(savedCommand());
@@ -176,7 +186,8 @@ TEST_F(ZipInstallTest, ACommandAddedThroughTheDialogIsThereAfterARestart) {
 // After the zip was unzipped over the folder again (an upgrade), or the
 // programs were staged over it.
 TEST_F(ZipInstallTest, TheCommandAddedBeforeIsStillThere) {
-  EXPECT_EQ(savedCommand(), expectedCommand()) << "the saved database lost the command: " << test_support::toUtf8(savedCommand());
+  EXPECT_EQ(savedCommand(), expectedCommand())
+      << "the saved database lost the command: " << test_support::toUtf8(savedCommand());
   launch();
   expectTheCommandIsListed();
   exitCleanly();

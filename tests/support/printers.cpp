@@ -53,10 +53,18 @@ void printUtf16(std::u16string_view text, std::ostream* os) {
       *os << '\\' << static_cast<char>(unit);
     } else if (unit < 0x20 || unit == 0x7F) {
       switch (unit) {
-        case u'\n': *os << "\\n"; break;
-        case u'\r': *os << "\\r"; break;
-        case u'\t': *os << "\\t"; break;
-        default: putEscape(unit, *os); break;
+        case u'\n':
+          *os << "\\n";
+          break;
+        case u'\r':
+          *os << "\\r";
+          break;
+        case u'\t':
+          *os << "\\t";
+          break;
+        default:
+          putEscape(unit, *os);
+          break;
       }
     } else {
       putCodePoint(unit, *os);

@@ -29,7 +29,7 @@ TempDir::TempDir() {
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0;; ++attempt) {
     fs::path candidate = fs::temp_directory_path() /
-        ("ruvo-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+                         ("ruvo-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       path_ = fromFsPath(fs::absolute(candidate));

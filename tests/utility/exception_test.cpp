@@ -17,7 +17,8 @@ TEST(ExceptionTest, EmptyDetailEndsInCouldNotComplete) {
     const char16_t* message;
   } cases[] = {
       {ErrorKind::FileNotFound, u"ファイルが存在しなかったため、作業が完了できませんでした。"},
-      {ErrorKind::BadFormat, u"不正なフォーマットのデータが存在したため、作業が完了できませんでした。"},
+      {ErrorKind::BadFormat,
+       u"不正なフォーマットのデータが存在したため、作業が完了できませんでした。"},
       {ErrorKind::BadUsage, u"作業が完了できませんでした。"},
       {ErrorKind::WinApi, u"作業が完了できませんでした。"},
       {ErrorKind::Other, u"作業が完了できませんでした。"},

@@ -45,8 +45,8 @@ TEST(DialogResize, ControlsFollowTheirAnchorsOnly) {
   const RECT fixed = childRect(hwnd, IDC_TEST_FIXED);
   RECT window{};
   GetWindowRect(hwnd, &window);
-  SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + 60, window.bottom - window.top + 30,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + 60,
+               window.bottom - window.top + 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   const RECT wide2 = childRect(hwnd, IDC_TEST_WIDE);
   EXPECT_EQ(wide2.left, wide.left);

@@ -56,8 +56,7 @@ class Target {
 
 void drainQueue() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 TEST(MessageLoop, FiltersSeeEveryMessageAndConsumedOnesAreNotDispatched) {

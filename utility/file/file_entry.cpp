@@ -102,7 +102,8 @@ void SystemEntry::shellDelete(const std::u16string& source) const {
 void SystemEntry::remove() const {
   const std::u16string path = fullPath();
   if (isDirectory()) {
-    if (!file_system::removeDirectory(path)) throw WinApiError(removalFailure(u"ディレクトリ", path));
+    if (!file_system::removeDirectory(path))
+      throw WinApiError(removalFailure(u"ディレクトリ", path));
   } else {
     if (!file_system::deleteFile(path)) throw WinApiError(removalFailure(u"ファイル", path));
   }
@@ -130,12 +131,14 @@ void SystemEntry::moveTo(const std::u16string& target) const {
 }
 
 void SystemEntry::replaceFile(const std::u16string& target) const {
-  if (!file_system::replaceFile(fullPath(), target)) throw WinApiError(u"ファイルの移動に失敗しました。");
+  if (!file_system::replaceFile(fullPath(), target))
+    throw WinApiError(u"ファイルの移動に失敗しました。");
 }
 
 void SystemEntry::copyTo(const std::u16string& target) const {
   if (isFile()) {
-    if (!file_system::copyFile(fullPath(), target)) throw WinApiError(u"ファイルのコピーに失敗しました。");
+    if (!file_system::copyFile(fullPath(), target))
+      throw WinApiError(u"ファイルのコピーに失敗しました。");
     return;
   }
   if (!exists()) throw Exception(u"転送元ファイルが存在しません。");
@@ -144,7 +147,8 @@ void SystemEntry::copyTo(const std::u16string& target) const {
 }
 
 void SystemEntry::createDirectory() const {
-  if (!file_system::createDirectory(fullPath())) throw WinApiError(u"ディレクトリの作成に失敗しました。");
+  if (!file_system::createDirectory(fullPath()))
+    throw WinApiError(u"ディレクトリの作成に失敗しました。");
 }
 
 // PathEntry
@@ -199,7 +203,8 @@ EntryEnumerator::EntryEnumerator(std::u16string directory) : directory_(std::mov
   scan_ = file_system::findFirst(directory_, found);
   if (!scan_) {
     const std::uint32_t code = lastError();
-    if (code != error_code::noMoreFiles) throw WinApiError(u"ディレクトリが開けませんでした。", code);
+    if (code != error_code::noMoreFiles)
+      throw WinApiError(u"ディレクトリが開けませんでした。", code);
     end_ = true;
     return;
   }
@@ -221,7 +226,8 @@ void EntryEnumerator::settle(file_system::FoundData& found) {
 bool EntryEnumerator::advance(file_system::FoundData& found) {
   if (file_system::findNext(*scan_, found)) return true;
   const std::uint32_t code = lastError();
-  if (code != error_code::noMoreFiles) throw WinApiError(u"ディレクトリの読み込みに失敗しました。", code);
+  if (code != error_code::noMoreFiles)
+    throw WinApiError(u"ディレクトリの読み込みに失敗しました。", code);
   end_ = true;
   return false;
 }

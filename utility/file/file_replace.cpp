@@ -39,14 +39,14 @@ void removeQuietly(const FileEntry& entry) {
   try {
     const auto now = entry.refreshed();
     if (now->exists()) now->remove();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 // The stream is closed when this returns, also by an exception, so that the
 // file can be renamed or removed afterwards (Windows refuses both on an open
 // file). opened tells whether this save made (or truncated) the file.
-void writeWhole(const FileEntry& file, const std::function<void(OutputStream&)>& write, bool& opened) {
+void writeWhole(const FileEntry& file, const std::function<void(OutputStream&)>& write,
+                bool& opened) {
   const std::unique_ptr<OutputStream> out = file.openForWrite();
   opened = true;
   write(*out);
@@ -116,8 +116,7 @@ void removeStaleTemporaryFiles(const FileEntry& target) {
       }
     }
     for (const std::u16string& file : stale) removeQuietly(*target.entryFor(file));
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 }  // namespace

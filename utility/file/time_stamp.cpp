@@ -167,7 +167,7 @@ bool parseWrittenForm(std::u16string_view text, DateTime& time) {
 
 bool parseDateTime(std::u16string_view text, DateTime& time) {
   if (parseWrittenForm(text, time)) return true;
-  std::int32_t* const fields[] = {&time.year, &time.month, &time.day,
+  std::int32_t* const fields[] = {&time.year, &time.month,  &time.day,
                                   &time.hour, &time.minute, &time.second};
   const char16_t separators[] = {u'/', u'/', u' ', u':', u':'};
   std::size_t pos = 0;

@@ -56,11 +56,20 @@ Handle openForWriting(const std::u16string& path, std::uint32_t disposition,
                       std::uint32_t shareMode) {
   int flags = O_WRONLY;
   switch (disposition) {
-    case file_disposition::createNew: flags |= O_CREAT | O_EXCL; break;
-    case file_disposition::createAlways: flags |= O_CREAT | O_TRUNC; break;
-    case file_disposition::openExisting: break;
-    case file_disposition::openAlways: flags |= O_CREAT; break;
-    case file_disposition::truncateExisting: flags |= O_TRUNC; break;
+    case file_disposition::createNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case file_disposition::createAlways:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+    case file_disposition::openExisting:
+      break;
+    case file_disposition::openAlways:
+      flags |= O_CREAT;
+      break;
+    case file_disposition::truncateExisting:
+      flags |= O_TRUNC;
+      break;
     default:
       setLastError(error_code::invalidParameter);
       return invalidHandle;

@@ -24,7 +24,7 @@ namespace file_system {
 
 namespace {
 
-constexpr std::uint32_t notSameDevice = 17;              // ERROR_NOT_SAME_DEVICE
+constexpr std::uint32_t notSameDevice = 17;  // ERROR_NOT_SAME_DEVICE
 
 // A NUL inside the name cannot reach the system and makes the name
 // invalid, as Windows calls it.
@@ -200,12 +200,14 @@ bool copyFile(const std::u16string& from, const std::u16string& to) {
   if (in < 0) return failFromErrno();
   struct stat status;
   if (fstat(in, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const std::uint32_t code = S_ISDIR(status.st_mode) ? error_code::accessDenied : win32CodeFromErrno(errno);
+    const std::uint32_t code =
+        S_ISDIR(status.st_mode) ? error_code::accessDenied : win32CodeFromErrno(errno);
     close(in);
     return failWith(code);
   }
   // O_EXCL: an existing target is never overwritten (error 80).
-  const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
+  const int out =
+      open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
   if (out < 0) {
     const int error = errno;
     close(in);
@@ -230,7 +232,8 @@ bool moveEntry(const std::u16string& from, const std::u16string& to) {
   std::string target;
   if (!toNative(from, source) || !toNative(to, target)) return false;
   // MoveFileW never replaces an existing target.
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
   if (errno == EINVAL || errno == ENOSYS) {
     // The file system has no no-replace rename.
     struct stat status;
@@ -270,7 +273,9 @@ bool replaceFile(const std::u16string& from, const std::u16string& to) {
   }
   // The rename is durable once the folder that holds the name is on disk.
   const std::string::size_type slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target.substr(0, slash);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     fsync(fd);
@@ -290,7 +295,8 @@ bool createDirectory(const std::u16string& path) {
 
 int shellDelete(const std::u16string& source) {
   std::string native;
-  if (!toNative(normalizePath(source), native) || native.empty()) return static_cast<int>(error_code::invalidName);
+  if (!toNative(normalizePath(source), native) || native.empty())
+    return static_cast<int>(error_code::invalidName);
   // "folder\*" names everything inside the folder.
   if (native.size() >= 2 && native.compare(native.size() - 2, 2, "/*") == 0) {
     const std::string folder = native.substr(0, native.size() - 2);

@@ -28,7 +28,8 @@ std::size_t cutAfterLast(const std::uint8_t* bytes, std::size_t from, std::size_
 AnsiDecoder::AnsiDecoder(InputStream& source) : LookaheadReader(source), bytes_(source) {}
 
 std::uint32_t AnsiDecoder::available() {
-  if (contentEnded()) return static_cast<std::uint32_t>(std::min<std::size_t>(window().size, unknownSize));
+  if (contentEnded())
+    return static_cast<std::uint32_t>(std::min<std::size_t>(window().size, unknownSize));
   return unknownSize;
 }
 
@@ -51,8 +52,7 @@ bool AnsiDecoder::fill(std::size_t wanted) {
   std::size_t cut = findLineCut();
   while (cut == 0) {
     const std::size_t held = bytes_.window().size;
-    const std::size_t request =
-        std::max(std::min(sourceChunk, freeSpace()), held + sourceMargin);
+    const std::size_t request = std::max(std::min(sourceChunk, freeSpace()), held + sourceMargin);
     const LookaheadReader::Window w = bytes_.extendWindow(request);
     if (w.size == held) {
       // The end of the source: the rest is the last line.

@@ -23,8 +23,7 @@ FileInputStream::FileInputStream(const std::u16string& path, std::uint32_t share
 
 FileOutputStream::FileOutputStream(const std::u16string& path, std::uint32_t disposition,
                                    std::uint32_t shareMode)
-    : HandleOutputStream(openOrThrow(file_io::openForWriting(path, disposition, shareMode)),
-                         true) {
+    : HandleOutputStream(openOrThrow(file_io::openForWriting(path, disposition, shareMode)), true) {
   // Opening an existing file for writing appends. When the move fails, the
   // unwinding destroys the finished base, which closes the handle.
   if (disposition == file_disposition::openExisting ||

@@ -35,8 +35,7 @@ class FileOutputStream : public HandleOutputStream {
  public:
   // disposition: a file_disposition value; openExisting and openAlways
   // append (a failure to move to the end throws WinApiError with no detail).
-  FileOutputStream(const std::u16string& path, std::uint32_t disposition,
-                   std::uint32_t shareMode);
+  FileOutputStream(const std::u16string& path, std::uint32_t disposition, std::uint32_t shareMode);
 };
 
 }  // namespace tansy

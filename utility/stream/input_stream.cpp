@@ -6,8 +6,7 @@
 
 namespace tansy {
 
-namespace {
-}
+namespace {}
 
 InputStream::~InputStream() = default;
 

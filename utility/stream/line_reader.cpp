@@ -54,13 +54,22 @@ bool LineReader::scan(const std::uint8_t* units, std::size_t from, std::size_t c
     if (c != '\n' && c != '\r') continue;
     switch (mode_) {
       case LineEnd::Lf:
-        if (c == '\n') { found = Found{i, 1}; return true; }
+        if (c == '\n') {
+          found = Found{i, 1};
+          return true;
+        }
         break;
       case LineEnd::Cr:
-        if (c == '\r') { found = Found{i, 1}; return true; }
+        if (c == '\r') {
+          found = Found{i, 1};
+          return true;
+        }
         break;
       case LineEnd::CrLf:
-        if (c == '\n' && i > 0 && unitAt(units, i - 1) == u'\r') { found = Found{i - 1, 2}; return true; }
+        if (c == '\n' && i > 0 && unitAt(units, i - 1) == u'\r') {
+          found = Found{i - 1, 2};
+          return true;
+        }
         break;
       case LineEnd::Detect:
         if (c == '\n') {

@@ -98,7 +98,8 @@ std::size_t LookaheadReader::read(void* buffer, std::size_t n) {
 
 std::uint32_t LookaheadReader::available() {
   const std::uint64_t buffered = end_ - begin_;
-  if (sourceEnded_) return static_cast<std::uint32_t>(std::min<std::uint64_t>(buffered, unknownSize));
+  if (sourceEnded_)
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(buffered, unknownSize));
   const std::uint32_t rest = source_.available();
   if (rest == unknownSize) return unknownSize;
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(buffered + rest, unknownSize));

@@ -67,8 +67,7 @@ void TextWriter::drain() {
   stream_.write(buffer_.get(), n);
 }
 
-Utf16Writer::Utf16Writer(OutputStream& target)
-    : TextWriter(target, LineEnd::Lf, kFileBufferBytes) {
+Utf16Writer::Utf16Writer(OutputStream& target) : TextWriter(target, LineEnd::Lf, kFileBufferBytes) {
   write(u'\xFEFF');
 }
 

@@ -1,6 +1,5 @@
 #include "utility/stream/utf16_stream.h"
 
-
 namespace tansy {
 
 void skipByteOrderMark(LookaheadReader& reader) {

@@ -20,7 +20,8 @@ char16_t mapped(char16_t c, const std::uint8_t* index, const std::uint16_t* bloc
 }
 
 bool hasClass(char16_t c, std::uint8_t bit) {
-  return (t::classBlocks[(t::classIndex[c >> t::blockBits] << t::blockBits) | (c & blockMask)] & bit) != 0;
+  return (t::classBlocks[(t::classIndex[c >> t::blockBits] << t::blockBits) | (c & blockMask)] &
+          bit) != 0;
 }
 
 }  // namespace

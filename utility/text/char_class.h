@@ -17,9 +17,9 @@ char16_t toUpperUnit(char16_t c);
 // Kana and kanji are letters (isAlphaUnit) but neither upper nor lower.
 bool isUpperUnit(char16_t c);
 bool isLowerUnit(char16_t c);
-bool isDigitUnit(char16_t c);   // decimal digits
+bool isDigitUnit(char16_t c);  // decimal digits
 bool isAlphaUnit(char16_t c);
-bool isSpaceUnit(char16_t c);   // white space as the C runtime's iswspace
+bool isSpaceUnit(char16_t c);  // white space as the C runtime's iswspace
 
 // Case-insensitive three-way comparison that folds to lower case unit by
 // unit (with upper-folding "a_b" and "aab" would swap places): <0, 0, >0.

@@ -24,7 +24,8 @@ std::size_t decodeCp932(const std::uint8_t* src, std::size_t n, char16_t* dst) {
       if (n - i < 2) return cp932Invalid;  // lead byte cut off at the end
       const unsigned trail = src[i + 1];
       if (trail < t::trailFirst || trail > t::trailLast) return cp932Invalid;
-      const std::uint16_t unit = t::doubleByte[t::leadRow[b] * t::trailCount + (trail - t::trailFirst)];
+      const std::uint16_t unit =
+          t::doubleByte[t::leadRow[b] * t::trailCount + (trail - t::trailFirst)];
       if (unit == 0) return cp932Invalid;
       dst[out++] = unit;
       i += 2;

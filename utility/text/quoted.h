@@ -9,7 +9,9 @@
 
 namespace tansy {
 
-inline std::u16string quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+inline std::u16string quoted(std::u16string_view text) {
+  return u"\"" + std::u16string(text) + u"\"";
+}
 
 }  // namespace tansy
 

@@ -62,7 +62,10 @@ std::uint32_t decodeAt(std::string_view bytes, std::size_t i, std::size_t& lengt
            : lead >= 0xE0 && lead < 0xF0 ? 3
            : lead >= 0xF0 && lead < 0xF5 ? 4
                                          : 0;
-  std::uint32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  std::uint32_t c = length == 1   ? lead
+                    : length == 2 ? lead & 0x1F
+                    : length == 3 ? lead & 0x0F
+                                  : lead & 0x07;
   bool good = length != 0 && i + length <= bytes.size();
   for (std::size_t k = 1; good && k < length; ++k) {
     const unsigned char next = static_cast<unsigned char>(bytes[i + k]);

@@ -66,9 +66,7 @@ std::u16string intToText(std::int32_t value, int radix) {
   return digitsOf(static_cast<std::uint32_t>(value), radix, false);
 }
 
-std::u16string uintToText(std::uint32_t value, int radix) {
-  return digitsOf(value, radix, false);
-}
+std::u16string uintToText(std::uint32_t value, int radix) { return digitsOf(value, radix, false); }
 
 bool textToInt(std::u16string_view text, int radix, std::int32_t& value) {
   const ParsedNumber parsed = parseSignedNumber(text, radix);

@@ -20,7 +20,6 @@ struct Variable {
   bool expand;  // REG_EXPAND_SZ: expanded once everything plain is set
 };
 
-
 class RegistryKey {
  public:
   RegistryKey(HKEY root, const wchar_t* path) {
@@ -59,8 +58,8 @@ std::vector<Variable> readVariables(HKEY root, const wchar_t* path) {
     DWORD nameLength = static_cast<DWORD>(name.size());
     DWORD dataLength = static_cast<DWORD>(data.size() - sizeof(wchar_t));
     DWORD type = 0;
-    status = RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type,
-                           data.data(), &dataLength);
+    status = RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type, data.data(),
+                           &dataLength);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status == ERROR_MORE_DATA) {
       // A value grew since the key was measured: grow geometrically and try
@@ -83,9 +82,7 @@ std::vector<Variable> readVariables(HKEY root, const wchar_t* path) {
 }
 
 // Names of variables, like those of registry values, ignore case.
-bool sameName(const std::u16string& a, const std::u16string& b) {
-  return compareNoCase(a, b) == 0;
-}
+bool sameName(const std::u16string& a, const std::u16string& b) { return compareNoCase(a, b) == 0; }
 
 std::vector<Variable> registryVariables() {
   std::vector<Variable> merged = readVariables(
@@ -110,8 +107,8 @@ std::vector<Variable> registryVariables() {
 std::u16string expand(const std::u16string& text) {
   std::vector<wchar_t> buffer(text.size() + 1);
   for (;;) {
-    const DWORD needed = ExpandEnvironmentStringsW(wide(text), buffer.data(),
-                                                   static_cast<DWORD>(buffer.size()));
+    const DWORD needed =
+        ExpandEnvironmentStringsW(wide(text), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (needed == 0) throw WinApiError(u"");
     if (needed <= buffer.size()) {
       // needed counts the NUL.

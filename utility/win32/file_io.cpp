@@ -18,8 +18,8 @@ constexpr std::size_t maxChunk = 0x40000000;
 
 Handle open(const std::u16string& path, DWORD access, DWORD disposition, DWORD shareMode) {
   // "/" is accepted by CreateFileW as a separator, so the path goes as it is.
-  HANDLE handle = CreateFileW(win32::wide(path), access, shareMode,
-                              nullptr, disposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE handle = CreateFileW(win32::wide(path), access, shareMode, nullptr, disposition,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return handle == INVALID_HANDLE_VALUE ? invalidHandle : fromNative(handle);
 }
 

@@ -15,8 +15,9 @@ namespace file_system {
 
 namespace {
 
-
-std::uint64_t combined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+std::uint64_t combined(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
 
 TimeStamp stampOf(const FILETIME& time) {
   return timeStampFromFileTime(combined(time.dwHighDateTime, time.dwLowDateTime));
@@ -109,7 +110,9 @@ bool copyFile(const std::u16string& from, const std::u16string& to) {
   return CopyFileW(wide(from), wide(to), TRUE) != 0;
 }
 
-bool createDirectory(const std::u16string& path) { return CreateDirectoryW(wide(path), nullptr) != 0; }
+bool createDirectory(const std::u16string& path) {
+  return CreateDirectoryW(wide(path), nullptr) != 0;
+}
 
 int shellDelete(const std::u16string& source) {
   // The shell takes a list of names, each ended by a NUL, the list by one

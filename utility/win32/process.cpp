@@ -32,9 +32,8 @@ Process::Process(std::u16string_view applicationPath, std::u16string_view argume
   PROCESS_INFORMATION info{};
   // No handle inheritance: the launcher holds nothing a started program
   // should get, and an inherited handle would keep its object alive.
-  if (!CreateProcessW(win32::wide(application), writable.data(),
-                      nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
-                      &info)) {
+  if (!CreateProcessW(win32::wide(application), writable.data(), nullptr, nullptr, FALSE,
+                      NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info)) {
     throw WinApiError(u"プロセスの生成に失敗しました。");
   }
   handles_->process = info.hProcess;

@@ -16,7 +16,6 @@ namespace tansy {
 using win32::wide;
 namespace {
 
-
 static_assert(ShellLink::kPathUnits == MAX_PATH, "paths come in MAX_PATH units");
 
 // The getters fill a zeroed buffer and ignore the result: a text the link
@@ -32,8 +31,8 @@ std::u16string fetch(Getter getter) {
 }  // namespace
 
 ShellLink::ShellLink() {
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkW, reinterpret_cast<void**>(&link_));
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(&link_));
   if (FAILED(result)) throw WinApiError(u"", static_cast<std::uint32_t>(result));
   result = link_->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file_));
   if (FAILED(result)) {

@@ -15,7 +15,6 @@ namespace tansy {
 using win32::wide;
 namespace {
 
-
 std::u16string hex4(unsigned value) {
   std::u16string digits = uintToText(value, 16);
   return std::u16string(digits.size() < 4 ? 4 - digits.size() : 0, u'0') + digits;

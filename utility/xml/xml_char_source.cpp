@@ -53,7 +53,8 @@ std::size_t XmlCharSource::findUnit(std::size_t from, char16_t unit) {
     while (pos < end) {
       const void* hit = std::memchr(units + pos, low, end - pos);
       if (hit == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - units);
+      const std::size_t at =
+          static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - units);
       if (at % 2 == 0 && units[at + 1] == high) return at / 2;
       pos = at + 1;
     }

@@ -126,11 +126,13 @@ std::u16string xmlDeclarationText(std::u16string_view version, std::u16string_vi
   return text;
 }
 
-void writeXmlDeclaration(Utf16Writer& sink, std::u16string_view version, std::u16string_view encoding) {
+void writeXmlDeclaration(Utf16Writer& sink, std::u16string_view version,
+                         std::u16string_view encoding) {
   sink.write(xmlDeclarationText(version, encoding));
 }
 
-void writeXmlDeclaration(OutputStream& sink, std::u16string_view version, std::u16string_view encoding) {
+void writeXmlDeclaration(OutputStream& sink, std::u16string_view version,
+                         std::u16string_view encoding) {
   const std::u16string text = xmlDeclarationText(version, encoding);
   sink.write(text.data(), text.size() * sizeof(char16_t));
 }

@@ -27,8 +27,10 @@ void parseXmlDeclaration(LookaheadReader& source, XmlDeclaration& out);
 
 // Writes <?xml version="…" encoding="…"?>, with no standalone part and no
 // line break, to a UTF-16 file or to a stream of UTF-16 units (as XmlWriter).
-void writeXmlDeclaration(Utf16Writer& sink, std::u16string_view version, std::u16string_view encoding);
-void writeXmlDeclaration(OutputStream& sink, std::u16string_view version, std::u16string_view encoding);
+void writeXmlDeclaration(Utf16Writer& sink, std::u16string_view version,
+                         std::u16string_view encoding);
+void writeXmlDeclaration(OutputStream& sink, std::u16string_view version,
+                         std::u16string_view encoding);
 
 // The declaration's text, for both of the above.
 std::u16string xmlDeclarationText(std::u16string_view version, std::u16string_view encoding);

@@ -19,11 +19,20 @@ std::size_t matchReference(std::u16string_view text, char16_t& unit) {
   if (text.size() < 4) return 0;
   const Reference* candidate;
   switch (text[1]) {
-    case u'l': candidate = &kReferences[0]; break;
-    case u'g': candidate = &kReferences[1]; break;
-    case u'a': candidate = text[2] == u'm' ? &kReferences[2] : &kReferences[3]; break;
-    case u'q': candidate = &kReferences[4]; break;
-    default: return 0;
+    case u'l':
+      candidate = &kReferences[0];
+      break;
+    case u'g':
+      candidate = &kReferences[1];
+      break;
+    case u'a':
+      candidate = text[2] == u'm' ? &kReferences[2] : &kReferences[3];
+      break;
+    case u'q':
+      candidate = &kReferences[4];
+      break;
+    default:
+      return 0;
   }
   if (text.substr(0, candidate->text.size()) != candidate->text) return 0;
   unit = candidate->unit;
@@ -49,7 +58,8 @@ void unescapeXmlInPlace(std::u16string& text) {
   while (in < size) {
     const char16_t c = p[in];
     char16_t unit;
-    const std::size_t length = c == u'&' ? matchReference(std::u16string_view(p + in, size - in), unit) : 0;
+    const std::size_t length =
+        c == u'&' ? matchReference(std::u16string_view(p + in, size - in), unit) : 0;
     if (length > 0) {
       p[out++] = unit;
       in += length;

@@ -14,12 +14,18 @@ namespace tansy {
 inline std::u16string_view xmlReference(char16_t c) {
   if (c > u'>') return {};  // above all five: most text leaves here
   switch (c) {
-    case u'<': return u"&lt;";
-    case u'>': return u"&gt;";
-    case u'&': return u"&amp;";
-    case u'\'': return u"&apos;";
-    case u'"': return u"&quot;";
-    default: return {};
+    case u'<':
+      return u"&lt;";
+    case u'>':
+      return u"&gt;";
+    case u'&':
+      return u"&amp;";
+    case u'\'':
+      return u"&apos;";
+    case u'"':
+      return u"&quot;";
+    default:
+      return {};
   }
 }
 

@@ -17,9 +17,13 @@ bool isXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c 
 
 bool endsElementName(char16_t c) { return isXmlSpace(c) || c == u'/' || c == u'>'; }
 
-Exception badFormat(std::u16string detail = {}) { return Exception(ErrorKind::BadFormat, std::move(detail)); }
+Exception badFormat(std::u16string detail = {}) {
+  return Exception(ErrorKind::BadFormat, std::move(detail));
+}
 
-Exception badUsage(std::u16string detail) { return Exception(ErrorKind::BadUsage, std::move(detail)); }
+Exception badUsage(std::u16string detail) {
+  return Exception(ErrorKind::BadUsage, std::move(detail));
+}
 
 int hexDigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -82,8 +86,8 @@ void XmlReader::readEndTag() {
   if (!source_.equals(nameEnd, open)) {
     std::u16string name;
     source_.copy(nameEnd, name);
-    throw badUsage(u"要素 \"" + name + u"\" から抜けようとしていますが、現在の要素は \"" + std::u16string(open) +
-                   u"\" です。");
+    throw badUsage(u"要素 \"" + name + u"\" から抜けようとしていますが、現在の要素は \"" +
+                   std::u16string(open) + u"\" です。");
   }
   popElement();
   source_.consume(close + 1);
@@ -105,9 +109,13 @@ void XmlReader::skipComment() {
 bool XmlReader::nextElement() {
   for (;;) {
     switch (next()) {
-      case startTag: return true;
-      case closed: return false;
-      case textFollows: skipText(); break;
+      case startTag:
+        return true;
+      case closed:
+        return false;
+      case textFollows:
+        skipText();
+        break;
     }
   }
 }
@@ -127,8 +135,10 @@ void XmlReader::skipElementName() { readElementName(scratch_); }
 bool XmlReader::nextText() {
   for (;;) {
     switch (next()) {
-      case textFollows: return true;
-      case closed: return false;
+      case textFollows:
+        return true;
+      case closed:
+        return false;
       case startTag:
         skipElementName();
         skipAttributes();

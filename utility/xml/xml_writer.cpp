@@ -11,7 +11,9 @@ constexpr std::u16string_view kTabs = u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
 
 XmlWriter::XmlWriter(Utf16Writer& sink, std::u16string_view prolog) : utf16_(&sink) { put(prolog); }
 
-XmlWriter::XmlWriter(OutputStream& sink, std::u16string_view prolog) : units_(&sink) { put(prolog); }
+XmlWriter::XmlWriter(OutputStream& sink, std::u16string_view prolog) : units_(&sink) {
+  put(prolog);
+}
 
 XmlWriter::~XmlWriter() {
   try {

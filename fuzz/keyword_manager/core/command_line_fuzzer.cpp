@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string line;
-  for (std::size_t i = 0; i + 1 < size; i += 2) line += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+  for (std::size_t i = 0; i + 1 < size; i += 2)
+    line += static_cast<char16_t>(data[i] | data[i + 1] << 8);
 
   std::size_t total = 0;
   for (const std::u16string& token : AppCmdLine::tokenize(line)) {

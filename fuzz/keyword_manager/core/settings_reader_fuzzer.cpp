@@ -25,15 +25,17 @@ bool sameItems(const FileHistory& a, const FileHistory& b) {
 
 bool sameForm(const MainFormInfo& a, const MainFormInfo& b) {
   return a.width == b.width && a.height == b.height && a.keywordColumn == b.keywordColumn &&
-         a.pathColumn == b.pathColumn && a.argsColumn == b.argsColumn && a.commentColumn == b.commentColumn &&
-         a.showToolBar == b.showToolBar && a.showStatusBar == b.showStatusBar;
+         a.pathColumn == b.pathColumn && a.argsColumn == b.argsColumn &&
+         a.commentColumn == b.commentColumn && a.showToolBar == b.showToolBar &&
+         a.showStatusBar == b.showStatusBar;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ManagerSettings settings;
-  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size), false);
+  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 false);
   try {
     readManagerSettings(bytes, settings);
   } catch (const tansy::Exception&) {
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ManagerSettings again;
   tansy::MemoryInputStream written(managerSettingsBytes(settings));
   readManagerSettings(written, again);
-  if (!sameItems(settings.history, again.history) || !sameForm(settings.form, again.form)) std::abort();
+  if (!sameItems(settings.history, again.history) || !sameForm(settings.form, again.form))
+    std::abort();
   return 0;
 }

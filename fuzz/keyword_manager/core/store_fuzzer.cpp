@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int n = in.next() % 16; n > 0; --n) list.commands.push_back(in.command());
   if (!list.commands.empty()) {
     for (int n = in.next() % 32; n > 0; --n) {
-      list.history.push_back(ListedUsage{in.text(), static_cast<std::uint32_t>(in.next() % list.commands.size()),
-                                         in.next()});
+      list.history.push_back(ListedUsage{
+          in.text(), static_cast<std::uint32_t>(in.next() % list.commands.size()), in.next()});
     }
   }
   CommandStore store = CommandStore::fromList(list);

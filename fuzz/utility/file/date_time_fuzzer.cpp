@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   tansy::DateTime time;
   if (tansy::parseDateTime(text, time)) {
-    const bool usual = time.year >= 1970 && time.year <= 2105 && time.month >= 1 && time.month <= 12 &&
-                       time.day >= 1 && time.day <= 28 && time.hour >= 0 && time.hour < 24 &&
-                       time.minute >= 0 && time.minute < 60 && time.second >= 0 && time.second < 60;
+    const bool usual = time.year >= 1970 && time.year <= 2105 && time.month >= 1 &&
+                       time.month <= 12 && time.day >= 1 && time.day <= 28 && time.hour >= 0 &&
+                       time.hour < 24 && time.minute >= 0 && time.minute < 60 && time.second >= 0 &&
+                       time.second < 60;
     if (usual) {
       tansy::DateTime again;
       if (!tansy::parseDateTime(tansy::dateTimeText(time), again)) std::abort();
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   tansy::timeStampFromUtc(time);
   const std::u16string path = tansy::normalizePath(text);
-  if (tansy::joinPath(tansy::directoryPart(path), tansy::namePart(path)).size() > path.size() + 1) std::abort();
+  if (tansy::joinPath(tansy::directoryPart(path), tansy::namePart(path)).size() > path.size() + 1)
+    std::abort();
   tansy::isDeletablePosixPath(text);
   tansy::isDeletableWindowsPath(text);
   return 0;

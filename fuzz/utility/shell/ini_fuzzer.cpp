@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     tansy::MemoryInputStream stream(bytes);
     tansy::readInternetShortcutUrl(stream);
-  } catch (const tansy::Exception&) {
-  }
+  } catch (const tansy::Exception&) {}
 
   // The same bytes as UTF-16 units straight into the document.
   std::u16string text(size / 2, u'\0');

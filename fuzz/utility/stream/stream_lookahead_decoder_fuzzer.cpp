@@ -55,7 +55,8 @@ void drive(const std::uint8_t* calls, std::size_t callCount, const std::uint8_t*
         // What goes back must come out again.
         decoder.unread(scratch.data(), got);
         const tansy::LookaheadReader::Window w = decoder.peek(got);
-        if (w.size != got || (got > 0 && std::memcmp(w.data, scratch.data(), got) != 0)) std::abort();
+        if (w.size != got || (got > 0 && std::memcmp(w.data, scratch.data(), got) != 0))
+          std::abort();
         break;
       }
       case 4:

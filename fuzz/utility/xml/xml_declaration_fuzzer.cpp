@@ -12,7 +12,8 @@
 #include "utility/xml/xml_declaration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size), false);
+  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 false);
   tansy::LookaheadReader source(bytes);
   tansy::XmlDeclaration decl;
   try {

@@ -73,9 +73,15 @@ inline void walkDocument(tansy::XmlReader& r, ChoiceTape& tape) {
           enterElement();
         } else if (t == tansy::XmlReader::textFollows) {
           switch (tape.pick(3)) {
-            case 0: r.readText(value); break;
-            case 1: r.skipText(); break;
-            default: r.readHexText(bytes); break;
+            case 0:
+              r.readText(value);
+              break;
+            case 1:
+              r.skipText();
+              break;
+            default:
+              r.readHexText(bytes);
+              break;
           }
           if (bytes.size() > 4096) bytes.clear();
         } else if (!leave()) {

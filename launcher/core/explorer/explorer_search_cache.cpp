@@ -48,8 +48,8 @@ void ExplorerSearch::request(std::u16string_view key, std::uint32_t depth, bool 
   if (cached(key) != nullptr) return;
   if (!urgent && inFlight_.size() >= maxRequestsInFlight) {
     const std::u16string_view relative = key.substr(std::min(key.size(), root_.size()));
-    deferred_.push_back(Deferred{deferredKeys_.size(), static_cast<std::uint32_t>(relative.size()),
-                                 depth});
+    deferred_.push_back(
+        Deferred{deferredKeys_.size(), static_cast<std::uint32_t>(relative.size()), depth});
     deferredKeys_.append(relative);
     return;
   }

@@ -82,9 +82,9 @@ void ExplorerSearch::addCandidate(const FolderListing& listing, std::size_t entr
   if (room == 0) return;
   Candidate candidate{std::u16string(), false, score, candidateGroup_, candidateOrder_++};
   if (candidates_.size() >= room) {
-    const auto last = std::max_element(
-        candidates_.begin(), candidates_.end(),
-        [](const Candidate& a, const Candidate& b) { return comesBefore(a, b); });
+    const auto last =
+        std::max_element(candidates_.begin(), candidates_.end(),
+                         [](const Candidate& a, const Candidate& b) { return comesBefore(a, b); });
     if (!comesBefore(candidate, *last)) return;
     candidates_.erase(last);
   }
@@ -130,7 +130,8 @@ ExplorerSearch::Answer ExplorerSearch::pathStep() {
   }
 
   const auto candidateKey = [this](const Candidate& candidate) -> std::u16string_view {
-    return candidate.path.empty() ? std::u16string_view(root_) : std::u16string_view(candidate.path);
+    return candidate.path.empty() ? std::u16string_view(root_)
+                                  : std::u16string_view(candidate.path);
   };
   const auto segmentCount = static_cast<std::uint32_t>(segments_.size());
   if (trailing_ && candidateTotal_ == 1 && candidates_.size() == 1) {

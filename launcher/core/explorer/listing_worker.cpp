@@ -197,8 +197,7 @@ void ListingWorker::run(std::shared_ptr<Channel> channel) {
   // thread as stop would.
   try {
     Loop(*channel).run();
-  } catch (...) {
-  }
+  } catch (...) {}
   channel->finished.signal();
 }
 
@@ -256,9 +255,7 @@ void ListingWorker::postCancel() {
 
 void ListingWorker::postBudget(std::uint32_t limit) { postControl(RequestKind::budget, limit); }
 
-void ListingWorker::postReleased(std::uint32_t bytes) {
-  postControl(RequestKind::released, bytes);
-}
+void ListingWorker::postReleased(std::uint32_t bytes) { postControl(RequestKind::released, bytes); }
 
 bool ListingWorker::peek(Response& response) {
   const unsigned char* data;

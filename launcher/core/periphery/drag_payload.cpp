@@ -20,7 +20,8 @@ void appendUnit(std::string& bytes, char16_t unit) {
 }
 
 void appendUint32(std::string& bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
 std::string wideBytes(std::u16string_view text) {

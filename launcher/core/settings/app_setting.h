@@ -12,7 +12,6 @@
 #include "launcher/core/settings/setting_rect.h"
 #include "launcher/core/settings/virtual_keys.h"
 
-
 // The field names are the settings file's keys. No range is enforced on any
 // number: users may store what they like, and the code that sizes things
 // with a value clamps it there (launcher/core/settings/apply_rules.h).

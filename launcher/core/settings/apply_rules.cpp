@@ -6,9 +6,13 @@ std::vector<KeyBinding> activeKeyTableFor(const AppSetting& setting) {
   return setting.keyCustomizeEnable ? setting.keyCustomize : builtInKeyTable();
 }
 
-void rebuildActiveKeyTable(AppSetting& setting) { setting.activeKeyTable = activeKeyTableFor(setting); }
+void rebuildActiveKeyTable(AppSetting& setting) {
+  setting.activeKeyTable = activeKeyTableFor(setting);
+}
 
-bool trayIconWanted(const AppSetting& setting) { return setting.showTaskIcon || !setting.hotkeyEnable; }
+bool trayIconWanted(const AppSetting& setting) {
+  return setting.showTaskIcon || !setting.hotkeyEnable;
+}
 
 bool autosaveTimerWanted(const AppSetting& setting) {
   return setting.autoSave_Time != 0 &&

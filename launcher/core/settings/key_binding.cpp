@@ -6,9 +6,16 @@ namespace {
 
 // Indexed by the operation's value.
 constexpr std::u16string_view kNames[kOperationCount] = {
-    u"StepExplorerMode", u"StepCommandLauncherMode", u"StepIn",  u"StepOut",
-    u"OpenItem",         u"OpenItemFolder",          u"ExplorerItemFolder",
-    u"SendToFileDialog", u"AddCommand",              u"Reload",
+    u"StepExplorerMode",
+    u"StepCommandLauncherMode",
+    u"StepIn",
+    u"StepOut",
+    u"OpenItem",
+    u"OpenItemFolder",
+    u"ExplorerItemFolder",
+    u"SendToFileDialog",
+    u"AddCommand",
+    u"Reload",
 };
 
 bool inRange(Operation op) {

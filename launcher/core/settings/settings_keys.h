@@ -51,7 +51,15 @@ constexpr std::u16string_view item = u"item";
 
 // The attributes of "hotkeyId" and "item", in writing order; "item" has the
 // sixth as well.
-enum StrokeAttribute : std::size_t { keyCode, modShift, modAlt, modCtrl, modWin, opType, strokeAttributeCount };
+enum StrokeAttribute : std::size_t {
+  keyCode,
+  modShift,
+  modAlt,
+  modCtrl,
+  modWin,
+  opType,
+  strokeAttributeCount
+};
 constexpr std::u16string_view strokeAttributes[strokeAttributeCount] = {
     u"keyCode", u"modShift", u"modAlt", u"modCtrl", u"modWin", u"opType",
 };

@@ -39,7 +39,8 @@ bool toBool(std::u16string_view text) {
 // Reads the children of an open "AppSetting" element into the record.
 class SettingsDocumentReader {
  public:
-  SettingsDocumentReader(tansy::XmlReader& xml, AppSetting& setting) : xml_(xml), setting_(setting) {}
+  SettingsDocumentReader(tansy::XmlReader& xml, AppSetting& setting)
+      : xml_(xml), setting_(setting) {}
 
   void readKeys() {
     WrappingSearch search(keys::keys, keys::keyCount);
@@ -133,8 +134,8 @@ class SettingsDocumentReader {
   // The attributes of "hotkeyId" (op null) or "item"; unknown ones are
   // skipped, absent ones leave their field as it is. Consumes the start tag.
   void readStroke(KeyStroke& key, Operation* op) {
-    WrappingSearch search(keys::strokeAttributes,
-                          op != nullptr ? keys::strokeAttributeCount : keys::strokeAttributeCount - 1);
+    WrappingSearch search(keys::strokeAttributes, op != nullptr ? keys::strokeAttributeCount
+                                                                : keys::strokeAttributeCount - 1);
     while (xml_.readAttributeName(name_)) {
       const std::size_t attribute = search.find(name_);
       if (attribute == WrappingSearch::notFound) {

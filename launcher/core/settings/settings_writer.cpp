@@ -75,7 +75,8 @@ class SettingsDocumentWriter {
   void rectangle(const SettingRect& r) {
     xml_.startElement(keys::keys[keys::windowPosition]);
     const std::int32_t corners[4] = {r.x1, r.y1, r.x2, r.y2};
-    for (std::size_t i = 0; i < 4; ++i) xml_.attribute(keys::corners[i], tansy::intToText(corners[i], 10));
+    for (std::size_t i = 0; i < 4; ++i)
+      xml_.attribute(keys::corners[i], tansy::intToText(corners[i], 10));
     xml_.closeEmptyElement();
   }
 

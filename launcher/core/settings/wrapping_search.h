@@ -12,7 +12,8 @@ class WrappingSearch {
   static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 
   // The table must outlive the search.
-  WrappingSearch(const std::u16string_view* names, std::size_t count) : names_(names), count_(count) {}
+  WrappingSearch(const std::u16string_view* names, std::size_t count)
+      : names_(names), count_(count) {}
 
   // The index of name, or notFound (which leaves the starting point as it is).
   std::size_t find(std::u16string_view name) {

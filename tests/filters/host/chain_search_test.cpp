@@ -63,8 +63,13 @@ using Names = std::vector<std::u16string>;
 Chains lintelLike() {
   const DataType v01 = v(0x100), v10{0x201, u"v10", {}};
   const DataType xml = named(u"XML"), kws = named(u"KWS"), damaged = named(u"damaged");
-  return Chains({{u"L", v01, v10}, {u"L", v10, v01}, {u"L", v10, xml}, {u"L", damaged, v10},
-                 {u"L", kws, v10}, {u"L", v10, kws}, {u"L", xml, v10}});
+  return Chains({{u"L", v01, v10},
+                 {u"L", v10, v01},
+                 {u"L", v10, xml},
+                 {u"L", damaged, v10},
+                 {u"L", kws, v10},
+                 {u"L", v10, kws},
+                 {u"L", xml, v10}});
 }
 
 TEST(ChainSearchTest, ConversionsOfTheFilterLibrary) {
@@ -85,7 +90,10 @@ TEST(ChainSearchTest, ConversionsOfTheFilterLibrary) {
 }
 
 TEST(ChainSearchTest, UpwardsTheLargestStepThatDoesNotPassTheTargetComesFirst) {
-  const Chains chains({{u"a", v(1), v(2)}, {u"a", v(2), v(3)}, {u"b", v(1), v(3)}, {u"b", v(3), v(4)},
+  const Chains chains({{u"a", v(1), v(2)},
+                       {u"a", v(2), v(3)},
+                       {u"b", v(1), v(3)},
+                       {u"b", v(3), v(4)},
                        {u"c", v(1), v(5)}});
   EXPECT_EQ((Names{u"b:0", u"b:1"}), chains.find(v(1), v(4)));
   EXPECT_EQ((Names{u"a:0"}), chains.find(v(1), v(2)));
@@ -93,7 +101,10 @@ TEST(ChainSearchTest, UpwardsTheLargestStepThatDoesNotPassTheTargetComesFirst) {
 }
 
 TEST(ChainSearchTest, DownwardsTheSmallestStepThatDoesNotPassBelowTheTarget) {
-  const Chains chains({{u"a", v(5), v(4)}, {u"a", v(5), v(2)}, {u"a", v(4), v(3)}, {u"a", v(2), v(1)},
+  const Chains chains({{u"a", v(5), v(4)},
+                       {u"a", v(5), v(2)},
+                       {u"a", v(4), v(3)},
+                       {u"a", v(2), v(1)},
                        {u"a", v(3), v(1)}});
   EXPECT_EQ((Names{u"a:1", u"a:3"}), chains.find(v(5), v(1)));
   EXPECT_EQ((Names{u"a:0", u"a:2"}), chains.find(v(5), v(3)));
@@ -120,7 +131,10 @@ TEST(ChainSearchTest, ANamedTargetPrefersTheDirectStepThenShortChains) {
   const Chains through({{u"a", v(1), v(2)}, {u"a", v(2), v(3)}, {u"b", v(2), t}, {u"b", v(3), t}});
   EXPECT_EQ((Names{u"a:0", u"a:1", u"b:1"}), through.find(v(1), t));
   // A lead two steps longer is past the limit.
-  const Chains limited({{u"a", v(1), v(2)}, {u"a", v(2), v(3)}, {u"a", v(3), v(4)}, {u"b", v(2), t},
+  const Chains limited({{u"a", v(1), v(2)},
+                        {u"a", v(2), v(3)},
+                        {u"a", v(3), v(4)},
+                        {u"b", v(2), t},
                         {u"b", v(4), t}});
   EXPECT_EQ((Names{u"a:0", u"b:0"}), limited.find(v(1), t));
 }

@@ -69,10 +69,12 @@ TEST(FilePatternTest, TheNameIsTheTextAfterTheLastSlashOnly) {
 }
 
 TEST(FilePatternTest, SplitsAtEveryCommaWithoutTrimming) {
-  EXPECT_EQ((std::vector<std::u16string>{u"*.CmdDB", u"cmd_db"}), db_filter::splitPatterns(u"*.CmdDB,cmd_db"));
+  EXPECT_EQ((std::vector<std::u16string>{u"*.CmdDB", u"cmd_db"}),
+            db_filter::splitPatterns(u"*.CmdDB,cmd_db"));
   EXPECT_EQ((std::vector<std::u16string>{u"", u" *.a", u""}), db_filter::splitPatterns(u", *.a,"));
   EXPECT_EQ((std::vector<std::u16string>{u""}), db_filter::splitPatterns(u""));
-  EXPECT_EQ(u"*.CmdDB;cmd_db", db_filter::joinedPatterns(DataType{0, u"", {u"*.CmdDB", u"cmd_db"}}));
+  EXPECT_EQ(u"*.CmdDB;cmd_db",
+            db_filter::joinedPatterns(DataType{0, u"", {u"*.CmdDB", u"cmd_db"}}));
 }
 
 TEST(DataTypeTest, ANonzeroNumberAloneIdentifiesAFormat) {

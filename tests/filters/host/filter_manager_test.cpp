@@ -28,7 +28,8 @@ class FilterManagerTest : public ::testing::Test {
   std::unique_ptr<Manager> managerWith(const std::vector<std::u16string>& libraries) {
     folders_.push_back(std::make_unique<host_test::FilterFolder>());
     for (const auto& library : libraries) folders_.back()->add(library);
-    return std::make_unique<Manager>(db_filter::FiltersInitalizer(folders_.back()->path()).interfaces());
+    return std::make_unique<Manager>(
+        db_filter::FiltersInitalizer(folders_.back()->path()).interfaces());
   }
 
   static std::vector<std::u16string> names(const std::vector<const DataType*>& list) {
@@ -82,8 +83,9 @@ TEST_F(FilterManagerTest, ThousandsOfConversionsInOneProcessAllWork) {
 
 TEST_F(FilterManagerTest, ListsOfTheFilterLibrary) {
   const auto m = managerWith({host_test::lintelPath()});
-  EXPECT_EQ((std::vector<std::u16string>{kKeywordFile, kXml, kDamaged, u"Ruvo コマンドデータベース ver 0.1",
-                                         u"Ruvo コマンドデータベース ver 1.0", u"すべてのファイル形式"}),
+  EXPECT_EQ((std::vector<std::u16string>{
+                kKeywordFile, kXml, kDamaged, u"Ruvo コマンドデータベース ver 0.1",
+                u"Ruvo コマンドデータベース ver 1.0", u"すべてのファイル形式"}),
             names(m->loadList()));
   EXPECT_EQ((std::vector<std::u16string>{kKeywordFile, kXml, u"Ruvo コマンドデータベース ver 0.1",
                                          u"Ruvo コマンドデータベース ver 1.0"}),
@@ -122,7 +124,8 @@ TEST_F(FilterManagerTest, SavesAndLoadsEveryFormat) {
 }
 
 TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
-  const auto m = managerWith({host_test::fakeLibrary(u"fake_chain_a"), host_test::fakeLibrary(u"fake_chain_b")});
+  const auto m = managerWith(
+      {host_test::fakeLibrary(u"fake_chain_a"), host_test::fakeLibrary(u"fake_chain_b")});
   const FilterDatabase list = host_test::sampleList();
   const std::string native = host_test::nativeBytes(list);
   const DataType& b = byName(*m, u"Fake B");
@@ -166,8 +169,10 @@ TEST_F(FilterManagerTest, AChainRunsItsStepsInOrderAcrossLibraries) {
     EXPECT_EQ(Manager::ConvertFail::kNoChain, e.code());
     EXPECT_EQ(u"この形式に対応したデータ変換フィルタがありませんでした。", e.detail());
     // The composed message: the detail, then the clause of its kind.
-    EXPECT_EQ(u"この形式に対応したデータ変換フィルタがありませんでした。不正なフォーマットのデータが存在したため、",
-              e.message());
+    EXPECT_EQ(
+        u"この形式に対応したデータ変換フィルタがありませんでした。不正なフォーマットのデータが存在"
+        u"したため、",
+        e.message());
   }
 }
 
@@ -199,7 +204,8 @@ TEST_F(FilterManagerTest, DetectionTriesMatchingNamesFirstThenTheRest) {
   EXPECT_EQ(&xml, unnamed.type);
   EXPECT_EQ(host_test::usageValues(list), host_test::usageValues(unnamed.list));
   // Text that no structured reader takes is a keyword file after all.
-  EXPECT_EQ(kKeywordFile, detect(*m, "note\r\nC:/notepad.exe\r\n\r\n", u"keywords.dat").type->type_name);
+  EXPECT_EQ(kKeywordFile,
+            detect(*m, "note\r\nC:/notepad.exe\r\n\r\n", u"keywords.dat").type->type_name);
   // A matching name that does not fit the data: the others are tried.
   EXPECT_EQ(&xml, detect(*m, xmlBytes, u"commands.kws").type);
 
@@ -233,7 +239,8 @@ TEST_F(FilterManagerTest, DetectionThatFindsNothing) {
   const auto bare = managerWith({});
   const std::string xmlBytes = m->save(host_test::sampleList(), byName(*m, kXml));
   EXPECT_THROW(detect(*bare, xmlBytes, u"commands.xml"), Manager::ConvertFail);
-  EXPECT_EQ(&bare->native(), detect(*bare, host_test::nativeBytes(host_test::sampleList()), u"x").type);
+  EXPECT_EQ(&bare->native(),
+            detect(*bare, host_test::nativeBytes(host_test::sampleList()), u"x").type);
 }
 
 // Of the readers that match no name, the ones that check their data come
@@ -270,7 +277,8 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
   std::swap_ranges(damaged.begin() + 12, damaged.begin() + 32, damaged.begin() + 32);
 
   const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
-  const std::u16string asNative = u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  const std::u16string asNative =
+      u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
   const std::u16string asXml = u"\"Ruvo ver 0.2 XMLファイル\" の形式として読み込めません。";
   const std::u16string empty = u"データが空です。";
   struct Case {
@@ -306,14 +314,16 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
       {"keyword text of no format's name", text, u"keywords.dat", nullptr, kKeywordFile, u""},
       {"XML named as a database", xmlBytes, u"data.ruvo_bin_10", nullptr, kXml, u""},
       {"a damaged database named as XML", damaged, u"backup.xml", nullptr, kDamaged, u""},
-      {"ver 0.1 of no format's name", legacy, u"legacy.dat", nullptr, u"Ruvo コマンドデータベース ver 0.1", u""},
+      {"ver 0.1 of no format's name", legacy, u"legacy.dat", nullptr,
+       u"Ruvo コマンドデータベース ver 0.1", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
       const Loaded loaded = detect(*m, c.bytes, c.name, c.preferred);
       EXPECT_EQ(c.read, loaded.type->type_name);
-      if (c.read.empty()) ADD_FAILURE() << "read as " << testing::PrintToString(loaded.type->type_name);
+      if (c.read.empty())
+        ADD_FAILURE() << "read as " << testing::PrintToString(loaded.type->type_name);
     } catch (const Manager::ConvertFail& e) {
       EXPECT_EQ(u"", c.read) << "refused: " << testing::PrintToString(e.message());
       EXPECT_EQ(Manager::ConvertFail::kNotDetected, e.code());
@@ -325,7 +335,8 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
 
   // The same for a reader of another library that checks nothing: it reads
   // empty input by its own pattern only, and never a cut database.
-  const auto withAnything = managerWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_anything")});
+  const auto withAnything =
+      managerWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_anything")});
   EXPECT_EQ(u"Fake Anything", detect(*withAnything, "", u"list.any").type->type_name);
   EXPECT_THROW(detect(*withAnything, "", u"list.xml"), Manager::ConvertFail);
   EXPECT_THROW(detect(*withAnything, cut, u"DB.ruvo_bin_10"), Manager::ConvertFail);
@@ -337,14 +348,16 @@ TEST_F(FilterManagerTest, NothingReadsWhatTheNameClaimsForAFormatThatRefusedIt) 
 // out in a filter is no refusal: detection ends on it, and the message says
 // what happened.
 TEST_F(FilterManagerTest, AFiltersOwnReasonAndMemoryExhaustionReachTheCaller) {
-  const auto m = managerWith({host_test::fakeLibrary(u"fake_explaining"), host_test::fakeLibrary(u"fake_chain_b"),
+  const auto m = managerWith({host_test::fakeLibrary(u"fake_explaining"),
+                              host_test::fakeLibrary(u"fake_chain_b"),
                               host_test::fakeLibrary(u"fake_anything")});
   try {
     strict(*m, "a,b\r\n", byName(*m, u"Fake Explaining"));
     FAIL() << "the refusing filter was taken";
   } catch (const Manager::ConvertFail& e) {
     EXPECT_EQ(Manager::ConvertFail::kBadData, e.code());
-    EXPECT_EQ(u"3行目: 列の数が4つではありません。不正なフォーマットのデータが存在したため、", e.message());
+    EXPECT_EQ(u"3行目: 列の数が4つではありません。不正なフォーマットのデータが存在したため、",
+              e.message());
   }
   try {
     strict(*m, "anything", byName(*m, u"Fake Refusing"));
@@ -357,9 +370,10 @@ TEST_F(FilterManagerTest, AFiltersOwnReasonAndMemoryExhaustionReachTheCaller) {
     detect(*m, "a,b\r\n", u"table.fe");
     FAIL() << "detected";
   } catch (const Manager::ConvertFail& e) {
-    EXPECT_EQ(u"\"Fake Explaining\" の形式として読み込めません。3行目: 列の数が4つではありません。"
-              u"不正なフォーマットのデータが存在したため、",
-              e.message());
+    EXPECT_EQ(
+        u"\"Fake Explaining\" の形式として読み込めません。3行目: 列の数が4つではありません。"
+        u"不正なフォーマットのデータが存在したため、",
+        e.message());
   }
 
   for (const bool detecting : {false, true}) {
@@ -398,7 +412,8 @@ TEST_F(FilterManagerTest, StrictLoadsOfTheNativeFormatReportTheReadersOwnErrors)
     EXPECT_EQ(u"ストリームが終端に達しました。", e.detail());
   }
   // The all-formats entry detects.
-  EXPECT_EQ(kXml, strict(*m, m->save(host_test::sampleList(), byName(*m, kXml)), m->allFormats(), u"a.xml")
+  EXPECT_EQ(kXml, strict(*m, m->save(host_test::sampleList(), byName(*m, kXml)), m->allFormats(),
+                         u"a.xml")
                       .type->type_name);
 }
 

@@ -49,13 +49,15 @@ TEST(FilterRegistrationTest, TheFilterLibraryGivesItsSevenInterfaces) {
   ASSERT_EQ(7u, registration.interfaces().size());
   for (std::uint32_t i = 0; i < 7; ++i) {
     EXPECT_EQ(i, registration.interfaces()[i].number);
-    EXPECT_EQ(folder.path() + u"/" + tansy::namePart(host_test::lintelPath()), registration.interfaces()[i].dllPath);
+    EXPECT_EQ(folder.path() + u"/" + tansy::namePart(host_test::lintelPath()),
+              registration.interfaces()[i].dllPath);
   }
   const auto& xml = registration.interfaces()[2].destination;
   EXPECT_EQ(0u, xml.type_version);
   EXPECT_EQ(u"Ruvo ver 0.2 XMLファイル", xml.type_name);
   EXPECT_EQ(std::vector<std::u16string>{u"*.xml"}, xml.patterns);
-  EXPECT_EQ((std::vector<std::u16string>{u"*.CmdDB", u"cmd_db"}), registration.interfaces()[0].source.patterns);
+  EXPECT_EQ((std::vector<std::u16string>{u"*.CmdDB", u"cmd_db"}),
+            registration.interfaces()[0].source.patterns);
 }
 
 // Every broken library is skipped alone: the good ones beside them register
@@ -63,9 +65,9 @@ TEST(FilterRegistrationTest, TheFilterLibraryGivesItsSevenInterfaces) {
 TEST(FilterRegistrationTest, BrokenLibrariesAreSkippedAlone) {
   host_test::FilterFolder folder;
   folder.add(host_test::lintelPath());
-  for (const char16_t* name : {u"fake_no_exports", u"fake_missing_convert", u"fake_null_strings",
-                               u"fake_negative_count", u"fake_huge_count", u"fake_long_text",
-                               u"fake_self_conversion"}) {
+  for (const char16_t* name :
+       {u"fake_no_exports", u"fake_missing_convert", u"fake_null_strings", u"fake_negative_count",
+        u"fake_huge_count", u"fake_long_text", u"fake_self_conversion"}) {
     folder.add(host_test::fakeLibrary(name));
   }
 #if KM_FOREIGN_UNWIND
@@ -74,8 +76,9 @@ TEST(FilterRegistrationTest, BrokenLibrariesAreSkippedAlone) {
   // Not a library at all, under a library's name; and a library under the
   // upper-case extension, which counts as well.
   folder.addFile(libraryName(u"garbage"), std::string(4096, 'x'));
-  folder.add(host_test::fakeLibrary(u"fake_chain_b"), u"UPPER." + tansy::toUpperText(std::u16string(
-                                                                     tansy::dynamic_library::fileExtension())));
+  folder.add(
+      host_test::fakeLibrary(u"fake_chain_b"),
+      u"UPPER." + tansy::toUpperText(std::u16string(tansy::dynamic_library::fileExtension())));
   folder.add(host_test::fakeLibrary(u"fake_chain_a"), u"fake_chain_a.txt");
 
   const FiltersInitalizer registration(folder.path());
@@ -113,7 +116,8 @@ TEST(FilterRegistrationTest, ADependencyPlantedInTheCurrentFolderIsNotLoaded) {
   const std::filesystem::path before = std::filesystem::current_path();
   test_support::TempDir current;
   const std::u16string dependency = libraryName(u"fake_dependency");
-  host_test::copyFile(tansy::normalizePath(KM_FAKE_DIR) + u"/planted/" + dependency, current.file(dependency));
+  host_test::copyFile(tansy::normalizePath(KM_FAKE_DIR) + u"/planted/" + dependency,
+                      current.file(dependency));
   std::filesystem::current_path(std::filesystem::path(current.path()));
 
   host_test::FilterFolder withDependency;
@@ -133,8 +137,9 @@ TEST(FilterRegistrationTest, ADependencyPlantedInTheCurrentFolderIsNotLoaded) {
 
 TEST(FilterRegistrationTest, OneLibraryAlone) {
   std::vector<db_filter::RegisteredInterface> found;
-  EXPECT_THROW(FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_no_exports"), found),
-               FiltersInitalizer::RegisterDllFail);
+  EXPECT_THROW(
+      FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_no_exports"), found),
+      FiltersInitalizer::RegisterDllFail);
   try {
     FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_self_conversion"), found);
     FAIL() << "a conversion of a format into itself was taken";
@@ -147,7 +152,8 @@ TEST(FilterRegistrationTest, OneLibraryAlone) {
 #if KM_FOREIGN_UNWIND
   // What the library throws ends inside registration (while the library is
   // still loaded), as a failure of that library.
-  EXPECT_THROW(FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_throwing"), found), tansy::Exception);
+  EXPECT_THROW(FiltersInitalizer::registerLibrary(host_test::fakeLibrary(u"fake_throwing"), found),
+               tansy::Exception);
 #endif
 
   test_support::TempDir dir;

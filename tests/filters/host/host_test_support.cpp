@@ -46,7 +46,7 @@ FilterDatabase sampleList() {
       {u"web", u"https://example.com/", u"", u""},
   };
   list.history = {
-      {u"no", 0, 1000000000u}, {u"n", 0, 1000000100u}, {u"メ", 1, 1000000200u},
+      {u"no", 0, 1000000000u}, {u"n", 0, 1000000100u},  {u"メ", 1, 1000000200u},
       {u"c", 2, 1000000300u},  {u"no", 3, 1000000400u}, {u"w", 4, 1000000500u},
   };
   return list;

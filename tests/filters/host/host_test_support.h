@@ -43,8 +43,8 @@ FilterDatabase sampleList();
 std::string nativeBytes(const FilterDatabase& list);
 // The usages as (text, the command's fields, time), sorted: compares two
 // databases' histories whatever order their records are in.
-using UsageValue = std::tuple<std::u16string, std::u16string, std::u16string, std::u16string, std::u16string,
-                              std::uint32_t>;
+using UsageValue = std::tuple<std::u16string, std::u16string, std::u16string, std::u16string,
+                              std::u16string, std::uint32_t>;
 std::vector<UsageValue> usageValues(const FilterDatabase& list);
 // The commands in command order, as every writer of the native format
 // stores them.

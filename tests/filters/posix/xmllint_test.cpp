@@ -57,7 +57,8 @@ TEST(XmlExchangeStandardParser, ReadsTheSameDatabase) {
     const std::string item = "/CmdDB/Command/item[" + std::to_string(i + 1) + "]";
     const auto expected = fieldsOf(written.commands[i]);
     for (int f = 0; f < 4; ++f) {
-      EXPECT_EQ(xpath(file, "string(" + item + "/@" + fields[f] + ")"), expected[f]) << item << " " << fields[f];
+      EXPECT_EQ(xpath(file, "string(" + item + "/@" + fields[f] + ")"), expected[f])
+          << item << " " << fields[f];
     }
   }
   EXPECT_EQ(xpath(file, "count(/CmdDB/History/item)"), "2");
@@ -70,9 +71,12 @@ TEST(XmlExchangeStandardParser, ReadsTheSameDatabase) {
               test_support::toUtf8(tansy::dateTimeText(tansy::toDateTime(h.time))));
     const auto expected = fieldsOf(written.commands[h.command]);
     for (int f = 0; f < 4; ++f) {
-      EXPECT_EQ(xpath(file, "string(" + item + "/cmd_item/@" + fields[f] + ")"), expected[f]) << item;
+      EXPECT_EQ(xpath(file, "string(" + item + "/cmd_item/@" + fields[f] + ")"), expected[f])
+          << item;
     }
   }
-  EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"b\"]/@time)"), "1970/01/01 00:00:05");
-  EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"め<\"]/@time)"), "2003/07/05 09:03:00");
+  EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"b\"]/@time)"),
+            "1970/01/01 00:00:05");
+  EXPECT_EQ(xpath(file, "string(/CmdDB/History/item[@keyword=\"め<\"]/@time)"),
+            "2003/07/05 09:03:00");
 }

@@ -106,9 +106,10 @@ TEST(CsvTable, SpreadsheetExport) {
       kBom + "keyword,path,args,comment\r\n" +
       utf8(u"メモ帳,C:\\Windows\\notepad.exe,,\"よく使う\nエディタ\"\r\n") +
       "calc,C:\\Windows\\System32\\calc.exe,,\r\n" +
-      utf8(u"表計算,\"C:\\Program Files\\Office\\sheet.exe\",\"/open \"\"%1\"\"\",\"集計, 月次\"\r\n") +
-      "Browser,https://example.com/?q=a&b=c,,\" spaces kept \"\r\n" +
-      ",,,\r\n" +
+      utf8(
+          u"表計算,\"C:\\Program Files\\Office\\sheet.exe\",\"/open \"\"%1\"\"\",\"集計, "
+          u"月次\"\r\n") +
+      "Browser,https://example.com/?q=a&b=c,,\" spaces kept \"\r\n" + ",,,\r\n" +
       utf8(u"ﾒﾓ,notes.txt,,\"複数行\r\nCR LF入り\"\r\n");
   const std::vector<Command> expected = {
       {u"", u"", u"", u""},
@@ -122,7 +123,8 @@ TEST(CsvTable, SpreadsheetExport) {
 }
 
 TEST(CsvTable, MalformedTablesNameTheirLine) {
-  const std::u16string header = u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。";
+  const std::u16string header =
+      u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。";
   const struct {
     std::string table;
     std::u16string detail;
@@ -151,7 +153,8 @@ TEST(CsvTable, MalformedTablesNameTheirLine) {
       {kHeader + "a,b,c,d\r\ne,f,g,\"", u"3行目: 引用符が閉じられていません。"},
       {kHeader + "a,\"q\"x,c,d\r\n", u"2行目: 閉じた引用符の後に区切り文字も改行もありません。"},
       {kHeader + "a,\"q\" ,c,d\r\n", u"2行目: 閉じた引用符の後に区切り文字も改行もありません。"},
-      {kHeader + "a,\"x\ny\"\"\"z,c,d\r\n", u"3行目: 閉じた引用符の後に区切り文字も改行もありません。"},
+      {kHeader + "a,\"x\ny\"\"\"z,c,d\r\n",
+       u"3行目: 閉じた引用符の後に区切り文字も改行もありません。"},
       {kHeader + "a,b\"c,d,e\r\n", u"2行目: 引用符で囲まれていない列に引用符があります。"},
       {kHeader + "a, \"b\",c,d\r\n", u"2行目: 引用符で囲まれていない列に引用符があります。"},
       {kHeader + "a,b,c,d\"\r\n", u"2行目: 引用符で囲まれていない列に引用符があります。"},
@@ -163,7 +166,8 @@ TEST(CsvTable, MalformedTablesNameTheirLine) {
       {kHeader + std::string("a,\"x\r\nb\0\",c,d\r\n", 15), u"3行目: NUL文字があります。"},
       {kHeader + std::string("a,\"b\"\0,c,d\r\n", 12), u"2行目: NUL文字があります。"},
       {kHeader + "a,\"x\ny\xFF\",c,d\r\n", u"3行目: UTF-8として正しくないバイトがあります。"},
-      {kHeader + "a,\"x\r\ny\",c,d\r\nb,\xC0\xAF,c,d\r\n", u"4行目: UTF-8として正しくないバイトがあります。"},
+      {kHeader + "a,\"x\r\ny\",c,d\r\nb,\xC0\xAF,c,d\r\n",
+       u"4行目: UTF-8として正しくないバイトがあります。"},
       {kHeader + "a,b,c,\xE3\x81", u"2行目: UTF-8として正しくないバイトがあります。"},
       {kHeader + "a,b,c,\xED\xA0\x80\r\n", u"2行目: UTF-8として正しくないバイトがあります。"},
   };

@@ -181,7 +181,8 @@ TEST(TabularInterfaces, TheLastConversionsMessage) {
   };
   const std::string header = "keyword,path,args,comment\r\n";
   EXPECT_FALSE(convert(tabular_test::kFromCsv, header + "a,b,c,d\r\na,b,c\r\n").ok);
-  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData}, std::u16string(u"3行目: 列の数が4つではありません。")),
+  EXPECT_EQ(std::make_pair(std::int32_t{kConvertBadData},
+                           std::u16string(u"3行目: 列の数が4つではありません。")),
             message());
   EXPECT_TRUE(convert(tabular_test::kFromCsv, header + "a,b,c,d\r\n").ok);
   EXPECT_EQ(std::make_pair(std::int32_t{kConvertSucceeded}, std::u16string()), message());

@@ -27,8 +27,9 @@ TEST(TsvTable, WrittenWithByteOrderMarkHeaderAndCrLf) {
   db.commands = {{u"a", u"C:/a.exe", u"-x", u"first"},
                  {u"メモ帳", u"C:/Windows/notepad.exe", u"", u"日本語のコメント"}};
   db.history = {{u"a", 0, 1000}};
-  EXPECT_EQ(tableOf(db, kToTsv), kBom + kHeader + "a\tC:/a.exe\t'-x\tfirst\r\n" +
-                                     utf8(u"メモ帳\tC:/Windows/notepad.exe\t\t日本語のコメント\r\n"));
+  EXPECT_EQ(tableOf(db, kToTsv),
+            kBom + kHeader + "a\tC:/a.exe\t'-x\tfirst\r\n" +
+                utf8(u"メモ帳\tC:/Windows/notepad.exe\t\t日本語のコメント\r\n"));
   FilterDatabase empty;
   EXPECT_EQ(tableOf(empty, kToTsv), kBom + kHeader);
 }
@@ -67,7 +68,8 @@ TEST(TsvTable, ReadingAcceptsEveryFormOfTheSameTable) {
   const std::string inputs[] = {
       kBom + kHeader + rows + "\r\n",
       kHeader + rows,
-      kBom + "keyword\tpath\targs\tcomment\n\"a\"\tC:/a.exe\t-x\t\nb\t\t\t" + utf8(u"コメント") + "\n",
+      kBom + "keyword\tpath\targs\tcomment\n\"a\"\tC:/a.exe\t-x\t\nb\t\t\t" + utf8(u"コメント") +
+          "\n",
   };
   for (const auto& input : inputs) {
     SCOPED_TRACE(testing::PrintToString(input));
@@ -76,7 +78,8 @@ TEST(TsvTable, ReadingAcceptsEveryFormOfTheSameTable) {
 }
 
 TEST(TsvTable, MalformedTablesNameTheirLine) {
-  const std::u16string header = u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。";
+  const std::u16string header =
+      u"1行目: 見出し行が keyword, path, args, comment の4列ではありません。";
   const struct {
     std::string table;
     std::u16string detail;
@@ -93,7 +96,8 @@ TEST(TsvTable, MalformedTablesNameTheirLine) {
       {kHeader + "a\tb\rc\td\r\n", u"2行目: LFの続かないCRがあります。"},
       {kHeader + "a\tb\tc\td\ne\tf\tg\th\r", u"3行目: LFの続かないCRがあります。"},
       {kHeader + std::string("a\tb\tc\t\0\r\n", 9), u"2行目: NUL文字があります。"},
-      {kHeader + "a\tb\tc\td\r\n\xE3\x81\x82\xE3\tb\tc\td\r\n", u"3行目: UTF-8として正しくないバイトがあります。"},
+      {kHeader + "a\tb\tc\td\r\n\xE3\x81\x82\xE3\tb\tc\td\r\n",
+       u"3行目: UTF-8として正しくないバイトがあります。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.table));

@@ -15,7 +15,8 @@ F bind(HMODULE module, const char* name) {
 }
 
 std::wstring widen(const std::string& path) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
   return wide;
@@ -25,7 +26,8 @@ std::wstring widen(const std::string& path) {
 
 FilterLibrary::FilterLibrary(const std::string& path) {
   HMODULE module = LoadLibraryW(widen(path).c_str());
-  if (!module) throw std::runtime_error("cannot load " + path + ", error " + std::to_string(GetLastError()));
+  if (!module)
+    throw std::runtime_error("cannot load " + path + ", error " + std::to_string(GetLastError()));
   handle_ = module;
   try {
     getInterfaceCount = bind<GetInterfaceCountFunction>(module, "GetInterfaceCount");

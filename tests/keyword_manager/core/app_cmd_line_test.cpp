@@ -21,7 +21,8 @@ TEST(AppCmdLineTest, TokensAreSeparatedByWhiteSpaceAndQuotes) {
       {u"", {}},
       {u" \t\u3000 ", {}},
       {u"a.xml  b.xml", {u"a.xml", u"b.xml"}},
-      {u"\"C:\\Program Files\\DB.ruvo_bin_10\" /autosave", {u"C:\\Program Files\\DB.ruvo_bin_10", u"/autosave"}},
+      {u"\"C:\\Program Files\\DB.ruvo_bin_10\" /autosave",
+       {u"C:\\Program Files\\DB.ruvo_bin_10", u"/autosave"}},
       {u"'it is' /autosave", {u"it is", u"/autosave"}},
       // The other quote mark means nothing inside.
       {u"\"it's here\"", {u"it's here"}},
@@ -82,23 +83,30 @@ TEST(AppCmdLineTest, OptionsAndValues) {
   expectParsed(u"", {false, u"", kNone, u"", false, false, u"", kNone, u""});
   // The launcher's hand-off: the save goes back where the data came from.
   expectParsed(u"\"C:\\Users\\a b\\DB.ruvo_bin_10\" /autosave",
-               {false, u"C:\\Users\\a b\\DB.ruvo_bin_10", kNone, u"", true, false, u"C:\\Users\\a b\\DB.ruvo_bin_10",
-                kNone, u""});
+               {false, u"C:\\Users\\a b\\DB.ruvo_bin_10", kNone, u"", true, false,
+                u"C:\\Users\\a b\\DB.ruvo_bin_10", kNone, u""});
   // A second bare value replaces the first.
   expectParsed(u"a.xml b.xml", {false, u"b.xml", kNone, u"", false, false, u"", kNone, u""});
   // The value target stays until another value option.
-  expectParsed(u"x /load_type_version 513", {false, u"x", 0x201, u"", false, false, u"", kNone, u""});
-  expectParsed(u"/load_type_version 513 /load_path x", {false, u"x", 0x201, u"", false, false, u"", kNone, u""});
+  expectParsed(u"x /load_type_version 513",
+               {false, u"x", 0x201, u"", false, false, u"", kNone, u""});
+  expectParsed(u"/load_type_version 513 /load_path x",
+               {false, u"x", 0x201, u"", false, false, u"", kNone, u""});
   expectParsed(u"/load_type_version 513 x", {false, u"", 0, u"", false, false, u"", kNone, u""});
   // The runtime's 64-bit conversion truncated to 32 bits.
   expectParsed(u"/load_type_version 0x201", {false, u"", 0, u"", false, false, u"", kNone, u""});
-  expectParsed(u"/load_type_version -1", {false, u"", 0xFFFFFFFF, u"", false, false, u"", kNone, u""});
-  expectParsed(u"/load_type_version 4294967809", {false, u"", 0x201, u"", false, false, u"", kNone, u""});
+  expectParsed(u"/load_type_version -1",
+               {false, u"", 0xFFFFFFFF, u"", false, false, u"", kNone, u""});
+  expectParsed(u"/load_type_version 4294967809",
+               {false, u"", 0x201, u"", false, false, u"", kNone, u""});
   expectParsed(u"/load_type_version 12abc", {false, u"", 12, u"", false, false, u"", kNone, u""});
-  expectParsed(u"/load_type_version \uFF15\uFF11\uFF13", {false, u"", 0x201, u"", false, false, u"", kNone, u""});
+  expectParsed(u"/load_type_version \uFF15\uFF11\uFF13",
+               {false, u"", 0x201, u"", false, false, u"", kNone, u""});
   // A conversion to another file.
-  expectParsed(u"in.ruvo_bin_10 /save_path out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
-               {false, u"in.ruvo_bin_10", kNone, u"", true, false, u"out.xml", kNone, u"Ruvo ver 0.2 XMLファイル"});
+  expectParsed(
+      u"in.ruvo_bin_10 /save_path out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+      {false, u"in.ruvo_bin_10", kNone, u"", true, false, u"out.xml", kNone,
+       u"Ruvo ver 0.2 XMLファイル"});
   // Pipes.
   expectParsed(u"/load_stdin /autosave", {true, u"", kNone, u"", true, true, u"", kNone, u""});
   expectParsed(u"/load_stdin /autosave /save_path out.xml /save_type_name XML",
@@ -130,18 +138,22 @@ TEST(AppCmdLineTest, ErrorsCarryTheirTexts) {
       {u"/autosave/", u"未知のオプション \"autosave/\"が指定されました。"},
       {u"\"/load stdin\"", u"未知のオプション \"load stdin\"が指定されました。"},
       {u"/autosave", u"終了時自動保存が有効になっていますが、保存対象が設定されていません。"},
-      {u"/load_type_name X /autosave", u"終了時自動保存が有効になっていますが、保存対象が設定されていません。"},
+      {u"/load_type_name X /autosave",
+       u"終了時自動保存が有効になっていますが、保存対象が設定されていません。"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.line));
-    const auto e = test_support::thrownBy<AppCmdLine::BadCmdLineException>([&] { AppCmdLine::parse(row.line); });
+    const auto e = test_support::thrownBy<AppCmdLine::BadCmdLineException>(
+        [&] { AppCmdLine::parse(row.line); });
     ASSERT_TRUE(e);
     EXPECT_EQ(tansy::ErrorKind::BadFormat, e->kind());
     EXPECT_EQ(row.detail, e->detail());
   }
-  const auto e = test_support::thrownBy<AppCmdLine::BadCmdLineException>([] { AppCmdLine::parse(u"/x"); });
+  const auto e =
+      test_support::thrownBy<AppCmdLine::BadCmdLineException>([] { AppCmdLine::parse(u"/x"); });
   ASSERT_TRUE(e);
-  EXPECT_EQ(u"未知のオプション \"x\"が指定されました。不正なフォーマットのデータが存在したため、", e->message());
+  EXPECT_EQ(u"未知のオプション \"x\"が指定されました。不正なフォーマットのデータが存在したため、",
+            e->message());
   // A target makes the autosave complete.
   EXPECT_NO_THROW(AppCmdLine::parse(u"/autosave /save_stdout"));
   EXPECT_NO_THROW(AppCmdLine::parse(u"/autosave /save_path out.xml"));

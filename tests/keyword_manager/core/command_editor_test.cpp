@@ -84,8 +84,9 @@ TEST_F(CommandEditorTest, NewCommandsGoToTheEndAndAreSelected) {
   editor.newCommand();
   EXPECT_EQ(u"typed", editor.rowCommand(0)->keyword) << "the edited row is written back first";
   EXPECT_EQ(7u, store.size());
-  EXPECT_EQ((Strings{u"typed", u"メモ", u"Calc", u"notepad", u"web", u"新規コマンド", u"新規コマンド"}),
-            databaseKeywords());
+  EXPECT_EQ(
+      (Strings{u"typed", u"メモ", u"Calc", u"notepad", u"web", u"新規コマンド", u"新規コマンド"}),
+      databaseKeywords());
   EXPECT_EQ(std::set<std::size_t>{6}, controls.selected);
   EXPECT_EQ(6, editor.editedRow());
   EXPECT_EQ(u"新規コマンド", controls.edits[0]);
@@ -151,7 +152,8 @@ TEST_F(CommandEditorTest, SortingAlternatesAndNeverReordersTheDatabase) {
 // each other.
 TEST(CommandEditorSortTest, MatchesAStableSortByTheColumn) {
   std::mt19937 random(7);
-  const std::u16string pieces[] = {u"", u"a", u"A", u"ab", u"C:/Program Files/", u"メモ", u"z", u"Z/"};
+  const std::u16string pieces[] = {u"",     u"a", u"A", u"ab", u"C:/Program Files/",
+                                   u"メモ", u"z", u"Z/"};
   const auto text = [&] {
     std::u16string t;
     for (int n = std::uniform_int_distribution<int>(0, 4)(random); n > 0; --n) {
@@ -170,19 +172,25 @@ TEST(CommandEditorSortTest, MatchesAStableSortByTheColumn) {
     editor.fill();
     for (int column : {0, 0, 1, 2, 2, 3, 1, 1}) {
       std::vector<const Command*> expected;
-      for (std::size_t r = 0; r < editor.rowCount(); ++r) expected.push_back(&*editor.rowCommand(r));
+      for (std::size_t r = 0; r < editor.rowCount(); ++r)
+        expected.push_back(&*editor.rowCommand(r));
       const bool descending = column == editor.lastSortedColumn();
       const auto key = [column](const Command* c) -> const std::u16string& {
-        return column == 0 ? c->keyword : column == 1 ? c->path : column == 2 ? c->args : c->comment;
+        return column == 0   ? c->keyword
+               : column == 1 ? c->path
+               : column == 2 ? c->args
+                             : c->comment;
       };
       std::stable_sort(expected.begin(), expected.end(), [&](const Command* a, const Command* b) {
-        const int c = column == 0 ? tansy::compareNoCase(a->keyword, b->keyword) : key(a).compare(key(b));
+        const int c =
+            column == 0 ? tansy::compareNoCase(a->keyword, b->keyword) : key(a).compare(key(b));
         return descending ? c > 0 : c < 0;
       });
       editor.sortBy(column);
       for (std::size_t r = 0; r < expected.size(); ++r) {
-        ASSERT_EQ(expected[r], &*editor.rowCommand(r)) << "row " << r << " of " << expected.size()
-                                                      << ", column " << column << (descending ? " descending" : "");
+        ASSERT_EQ(expected[r], &*editor.rowCommand(r))
+            << "row " << r << " of " << expected.size() << ", column " << column
+            << (descending ? " descending" : "");
       }
     }
   }

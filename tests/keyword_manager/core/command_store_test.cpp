@@ -34,8 +34,9 @@ std::u16string pick(std::mt19937& random, const std::vector<std::u16string>& cho
 // Few distinct values, so that equal keywords, case variants and exact
 // duplicates are common.
 Command randomCommand(std::mt19937& random) {
-  return Command{pick(random, {u"", u"a", u"A", u"ab", u"aB", u"b", u"メモ"}), pick(random, {u"", u"x", u"y"}),
-                 pick(random, {u"", u"-n"}), pick(random, {u"", u"c", u"コメント"})};
+  return Command{pick(random, {u"", u"a", u"A", u"ab", u"aB", u"b", u"メモ"}),
+                 pick(random, {u"", u"x", u"y"}), pick(random, {u"", u"-n"}),
+                 pick(random, {u"", u"c", u"コメント"})};
 }
 
 class StoreModel {
@@ -46,19 +47,23 @@ class StoreModel {
     for (int i = 0; i < commands; ++i) list.commands.push_back(randomCommand(random_));
     if (!list.commands.empty()) {
       const int usages = std::uniform_int_distribution<int>(0, 30)(random_);
-      std::uniform_int_distribution<std::uint32_t> which(0, static_cast<std::uint32_t>(list.commands.size() - 1));
+      std::uniform_int_distribution<std::uint32_t> which(
+          0, static_cast<std::uint32_t>(list.commands.size() - 1));
       for (int i = 0; i < usages; ++i) {
         list.history.push_back(ListedUsage{pick(random_, {u"a", u"b", u"x"}), which(random_),
                                            1000u + static_cast<std::uint32_t>(i)});
       }
       // As the list reader delivers it: sorted by command, file order kept.
-      std::stable_sort(list.history.begin(), list.history.end(),
-                       [](const ListedUsage& a, const ListedUsage& b) { return a.command < b.command; });
+      std::stable_sort(
+          list.history.begin(), list.history.end(),
+          [](const ListedUsage& a, const ListedUsage& b) { return a.command < b.command; });
     }
     store = CommandStore::fromList(list);
     const std::vector<CommandStore::Ref> refs = store.commands();
-    for (std::size_t i = 0; i < refs.size(); ++i) model.push_back(ModelCommand{refs[i], list.commands[i], {}});
-    for (const ListedUsage& u : list.history) model[u.command].usages.push_back(ModelUsage{u.text, u.time});
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      model.push_back(ModelCommand{refs[i], list.commands[i], {}});
+    for (const ListedUsage& u : list.history)
+      model[u.command].usages.push_back(ModelUsage{u.text, u.time});
   }
 
   void step(std::string& log) {
@@ -89,7 +94,8 @@ class StoreModel {
     } else {
       // Several at once, one of them twice.
       std::vector<CommandStore::Ref> refs{model[i].ref, model[i].ref};
-      const std::size_t j = std::uniform_int_distribution<std::size_t>(0, model.size() - 1)(random_);
+      const std::size_t j =
+          std::uniform_int_distribution<std::size_t>(0, model.size() - 1)(random_);
       refs.push_back(model[j].ref);
       store.remove(refs);
       const std::size_t hi = std::max(i, j), lo = std::min(i, j);
@@ -205,17 +211,23 @@ TEST(CommandStoreTest, TheChangeCountCountsRealChangesOnly) {
     std::function<void()> call;
     bool changes;
   } steps[] = {
-      {"replace with the same fields", [&] { store.replace(first, same.keyword, same.path, same.args, same.comment); },
-       false},
-      {"replace the comment", [&] { store.replace(first, same.keyword, same.path, same.args, u"new"); }, true},
-      {"append", [&] { store.append(Command{u"k", u"p", u"", u""}); }, true},
+      {"replace with the same fields",
+       [&] { store.replace(first, same.keyword, same.path, same.args, same.comment); }, false},
+      {"replace the comment",
+       [&] { store.replace(first, same.keyword, same.path, same.args, u"new"); }, true},
+      {"append",
+       [&] {
+         store.append(Command{u"k", u"p", u"", u""});
+       },
+       true},
       {"remove one", [&] { store.remove(store.commands().back()); }, true},
       {"remove none", [&] { store.remove(std::vector<CommandStore::Ref>{}); }, false},
       {"clear the history", [&] { store.clearHistory(); }, true},
       {"clear an empty history", [&] { store.clearHistory(); }, false},
       {"clear", [&] { store.clear(); }, true},
       {"clear an empty store", [&] { store.clear(); }, false},
-      {"assign a new content", [&] { store = CommandStore::fromList(host_test::sampleList()); }, true},
+      {"assign a new content", [&] { store = CommandStore::fromList(host_test::sampleList()); },
+       true},
   };
   for (const auto& step : steps) {
     const std::uint64_t before = store.changes();

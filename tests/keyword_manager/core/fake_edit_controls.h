@@ -38,7 +38,8 @@ class FakeEditControls : public EditControls {
   // The rows' keywords as the list shows them.
   std::vector<std::u16string> keywords() const {
     std::vector<std::u16string> out;
-    for (std::size_t i = 0; i < rows; ++i) out.push_back(editor->cellText(i, CommandEditor::kKeyword));
+    for (std::size_t i = 0; i < rows; ++i)
+      out.push_back(editor->cellText(i, CommandEditor::kKeyword));
     return out;
   }
 
@@ -68,7 +69,7 @@ class FakeEditControls : public EditControls {
   void showInEdits(const Command* command) override {
     editsEnabled = command != nullptr;
     edits = command ? std::array<std::u16string, 4>{command->keyword, command->path, command->args,
-                                                     command->comment}
+                                                    command->comment}
                     : std::array<std::u16string, 4>{};
   }
 

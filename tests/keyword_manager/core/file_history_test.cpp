@@ -8,9 +8,12 @@
 
 namespace {
 
-std::u16string path(int i) { return u"C:/data/file" + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u".xml"; }
+std::u16string path(int i) {
+  return u"C:/data/file" + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u".xml";
+}
 
-FileHistoryItem item(const std::u16string& path, std::uint32_t version = 0xFF01, std::u16string name = {}) {
+FileHistoryItem item(const std::u16string& path, std::uint32_t version = 0xFF01,
+                     std::u16string name = {}) {
   return FileHistoryItem{path, version, std::move(name)};
 }
 
@@ -39,19 +42,24 @@ TEST(FileHistoryTest, EitherSeparatorNamesTheSameFile) {
   history.add(item(u"C:/data/db.ruvo_bin_10"));
   history.add(item(u"C:\\data\\other.xml"));
   history.add(item(u"C:\\data\\db.ruvo_bin_10", 0x201));
-  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\other.xml", u"C:\\data\\db.ruvo_bin_10"}), paths(history));
+  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\other.xml", u"C:\\data\\db.ruvo_bin_10"}),
+            paths(history));
   history.add(item(u"C:/data/other.xml"));
-  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\db.ruvo_bin_10", u"C:/data/other.xml"}), paths(history));
+  EXPECT_EQ((std::vector<std::u16string>{u"C:\\data\\db.ruvo_bin_10", u"C:/data/other.xml"}),
+            paths(history));
   const struct {
     const char16_t* a;
     const char16_t* b;
     bool same;
   } cases[] = {
-      {u"C:/a/b.xml", u"C:\\a\\b.xml", true},  {u"C:/a/b.xml", u"C:/a\\b.xml", true},
-      {u"C:/a/b.xml", u"C:/A/b.xml", false},     {u"C:/a/b.xml", u"C:/a/b.xm", false},
-      {u"C:/a/b.xml", u"C:/a_b.xml", false},     {u"//server/x", u"\\\\server\\x", true},
+      {u"C:/a/b.xml", u"C:\\a\\b.xml", true}, {u"C:/a/b.xml", u"C:/a\\b.xml", true},
+      {u"C:/a/b.xml", u"C:/A/b.xml", false},  {u"C:/a/b.xml", u"C:/a/b.xm", false},
+      {u"C:/a/b.xml", u"C:/a_b.xml", false},  {u"//server/x", u"\\\\server\\x", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.same, FileHistory::samePath(c.a, c.b)) << testing::PrintToString(std::u16string(c.a)) << " / " << testing::PrintToString(std::u16string(c.b));
+  for (const auto& c : cases)
+    EXPECT_EQ(c.same, FileHistory::samePath(c.a, c.b))
+        << testing::PrintToString(std::u16string(c.a)) << " / "
+        << testing::PrintToString(std::u16string(c.b));
 }
 
 TEST(FileHistoryTest, AFullHistoryDropsTheOldestOne) {
@@ -68,7 +76,8 @@ TEST(FileHistoryTest, AFullHistoryDropsTheOldestOne) {
   for (int i = 0; i < 5; ++i) over.items.push_back(item(path(i)));
   over.maxHistoryCount = 2;
   over.add(item(path(9)));
-  EXPECT_EQ((std::vector<std::u16string>{path(1), path(2), path(3), path(4), path(9)}), paths(over));
+  EXPECT_EQ((std::vector<std::u16string>{path(1), path(2), path(3), path(4), path(9)}),
+            paths(over));
 
   // A limit of 0 keeps one item.
   FileHistory zero;
@@ -100,15 +109,18 @@ TEST(FileHistoryTest, MenuShowsTheNewestFirstWithMnemonics) {
 
 TEST(FileHistoryTest, MnemonicSuffixes) {
   const std::pair<std::size_t, const char16_t*> cases[] = {
-      {0, u"(&0)"}, {9, u"(&9)"}, {10, u"(&0)"}, {11, u"(&A)"}, {36, u"(&Z)"}, {37, u""}, {500, u""}};
-  for (const auto& c : cases) EXPECT_EQ(c.second, FileHistory::mnemonicSuffix(c.first)) << "place " << c.first;
+      {0, u"(&0)"},  {9, u"(&9)"}, {10, u"(&0)"}, {11, u"(&A)"},
+      {36, u"(&Z)"}, {37, u""},    {500, u""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.second, FileHistory::mnemonicSuffix(c.first)) << "place " << c.first;
 }
 
 TEST(FileHistoryTest, TheMenuNeverShowsMoreThanAThousand) {
   FileHistory history;
   history.maxHistoryCount = 5000;
   history.maxMenuCount = 4000000000u;
-  for (int i = 0; i < 1200; ++i) history.items.push_back(item(u"f" + std::u16string(1, static_cast<char16_t>(i))));
+  for (int i = 0; i < 1200; ++i)
+    history.items.push_back(item(u"f" + std::u16string(1, static_cast<char16_t>(i))));
   EXPECT_EQ(1000u, history.menuCount());
   EXPECT_EQ(1000u, history.menuEntries().size());
   EXPECT_EQ(4096u + 999u, history.menuEntries().back().command);

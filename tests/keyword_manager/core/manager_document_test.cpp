@@ -67,7 +67,8 @@ class DiskEntry : public tansy::FileEntry {
   tansy::TimeStamp creationTime() const override { return 0; }
   tansy::TimeStamp lastWriteTime() const override { return 0; }
   tansy::TimeStamp lastAccessTime() const override { return 0; }
-  std::unique_ptr<tansy::FileEntry> entryIn(const std::u16string& d, const std::u16string& n) const override {
+  std::unique_ptr<tansy::FileEntry> entryIn(const std::u16string& d,
+                                            const std::u16string& n) const override {
     return entryFor(tansy::joinPath(d, n));
   }
   std::unique_ptr<tansy::FileEntry> entryFor(const std::u16string& path) const override {
@@ -138,12 +139,14 @@ const char16_t kXml[] = u"Ruvo ver 0.2 XMLファイル";
 
 class ManagerDocumentTest : public ::testing::Test {
  protected:
-  ManagerDocumentTest() : manager(filtersWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_chain_a")})) {
+  ManagerDocumentTest()
+      : manager(filtersWith({host_test::lintelPath(), host_test::fakeLibrary(u"fake_chain_a")})) {
     view.attach(document.database());
     document.startUp(u"");
   }
 
-  std::vector<db_filter::RegisteredInterface> filtersWith(const std::vector<std::u16string>& libraries) {
+  std::vector<db_filter::RegisteredInterface> filtersWith(
+      const std::vector<std::u16string>& libraries) {
     for (const auto& library : libraries) folder.add(library);
     return db_filter::FiltersInitalizer(folder.path()).interfaces();
   }
@@ -153,17 +156,22 @@ class ManagerDocumentTest : public ::testing::Test {
     }
     throw std::runtime_error("no such format");
   }
-  std::size_t loadIndex(const DataType& t) const { return db_filter::Manager::indexOf(manager.loadList(), &t).value(); }
-  std::size_t saveIndex(const DataType& t) const { return db_filter::Manager::indexOf(manager.saveList(), &t).value(); }
+  std::size_t loadIndex(const DataType& t) const {
+    return db_filter::Manager::indexOf(manager.loadList(), &t).value();
+  }
+  std::size_t saveIndex(const DataType& t) const {
+    return db_filter::Manager::indexOf(manager.saveList(), &t).value();
+  }
 
   host_test::FilterFolder folder;
   db_filter::Manager manager;
   Disk disk;
   FileHistory history;
   FakeView view;
-  ManagerDocument document{manager, history, view,
-                           [this](const std::u16string& path) { return std::make_unique<DiskEntry>(disk, path); },
-                           [] { return std::u16string(kDate); }};
+  ManagerDocument document{
+      manager, history, view,
+      [this](const std::u16string& path) { return std::make_unique<DiskEntry>(disk, path); },
+      [] { return std::u16string(kDate); }};
 };
 
 TEST_F(ManagerDocumentTest, OpenOffersTheLoadListAndLoadsTheChoice) {
@@ -173,13 +181,15 @@ TEST_F(ManagerDocumentTest, OpenOffersTheLoadListAndLoadsTheChoice) {
 
   ASSERT_EQ(1u, view.openRequests.size());
   EXPECT_EQ(manager.loadList(), view.openRequests[0].types);
-  EXPECT_EQ(manager.loadList().size() - 1, view.openRequests[0].selectedType) << "all formats without a file";
+  EXPECT_EQ(manager.loadList().size() - 1, view.openRequests[0].selectedType)
+      << "all formats without a file";
   EXPECT_EQ(u"", view.openRequests[0].initialPath);
   EXPECT_EQ(5u, view.controls.rows);
   EXPECT_EQ(u"C:/data/DB.ruvo_bin_10", document.currentPath());
   EXPECT_EQ(&manager.native(), document.currentType());
   ASSERT_FALSE(view.statuses.empty());
-  EXPECT_EQ(u"\"C:/data/DB.ruvo_bin_10\" の読み込みが完了しました。(2003/07/05 09:03:00)", view.statuses.back());
+  EXPECT_EQ(u"\"C:/data/DB.ruvo_bin_10\" の読み込みが完了しました。(2003/07/05 09:03:00)",
+            view.statuses.back());
   ASSERT_EQ(1u, history.items.size());
   EXPECT_EQ(0x201u, history.items[0].type_version);
   EXPECT_EQ(1, view.menuRebuilds);
@@ -205,7 +215,8 @@ TEST_F(ManagerDocumentTest, AllFormatsDetectsAndSaveWritesTheSameFormatBack) {
   view.controls.type(u"typed", u"C:/typed.exe", u"", u"");
   document.save();  // commits first
   EXPECT_TRUE(view.saveRequests.empty());
-  EXPECT_EQ(u"\"C:/data/list.xml\" の保存が完了しました。(2003/07/05 09:03:00)", view.statuses.back());
+  EXPECT_EQ(u"\"C:/data/list.xml\" の保存が完了しました。(2003/07/05 09:03:00)",
+            view.statuses.back());
   tansy::MemoryInputStream in(disk.files[u"C:/data/list.xml"]);
   db_filter::CommandListSink back;
   manager.loadStrict(in, type(kXml), u"list.xml", back);
@@ -225,7 +236,8 @@ TEST_F(ManagerDocumentTest, SaveWithoutAFileAsksForOneAndCancelWritesNothing) {
   EXPECT_TRUE(disk.files.empty());
   EXPECT_EQ(u"", document.currentPath());
 
-  view.saveAnswer = FileChoice{u"C:/out/list.kws", saveIndex(type(u"RealOpener キーワードファイル"))};
+  view.saveAnswer =
+      FileChoice{u"C:/out/list.kws", saveIndex(type(u"RealOpener キーワードファイル"))};
   document.saveAs();
   EXPECT_EQ(1u, disk.files.count(u"C:/out/list.kws"));
   EXPECT_EQ(u"C:/out/list.kws", document.currentPath());
@@ -256,8 +268,7 @@ TEST_F(ManagerDocumentTest, ASaveFailingAtAnyStepKeepsTheOldFile) {
     EXPECT_EQ(old, disk.files[target]);
     EXPECT_EQ(1u, disk.files.size()) << "a temporary file was left";
     ASSERT_EQ(1u, view.boxes.size());
-    EXPECT_EQ(u"\"C:/data/DB.ruvo_bin_10\" の書き込みに失敗しました。（injected)",
-              view.boxes[0]);
+    EXPECT_EQ(u"\"C:/data/DB.ruvo_bin_10\" の書き込みに失敗しました。（injected)", view.boxes[0]);
     EXPECT_EQ(&manager.native(), document.currentType());
     ASSERT_LT(step, 10);
   }
@@ -270,9 +281,11 @@ TEST_F(ManagerDocumentTest, AConversionThatFailsWritesNothing) {
   EXPECT_FALSE(document.saveToFile(u"C:/data/x.txt", type(u"Fake Text")));
   EXPECT_EQ("old", disk.files[u"C:/data/x.txt"]);
   ASSERT_EQ(1u, view.boxes.size());
-  EXPECT_EQ(u"\"C:/data/x.txt\" の書き込みに失敗しました。（この形式に対応したデータ変換フィルタがありませんでした。"
-            u"不正なフォーマットのデータが存在したため、)",
-            view.boxes[0]);
+  EXPECT_EQ(
+      u"\"C:/data/x.txt\" "
+      u"の書き込みに失敗しました。（この形式に対応したデータ変換フィルタがありませんでした。"
+      u"不正なフォーマットのデータが存在したため、)",
+      view.boxes[0]);
 }
 
 // A load that fails keeps the database as it was, with the edit that was
@@ -290,11 +303,13 @@ TEST_F(ManagerDocumentTest, ALoadFailingAfterEditsKeepsTheOldDatabase) {
   for (const bool strict : {true, false}) {
     SCOPED_TRACE(strict ? "strict" : "detection");
     view.boxes.clear();
-    const bool loaded = strict ? document.loadStrict(u"C:/data/broken.ruvo_bin_10", manager.native())
-                               : document.loadWithDetection(u"C:/data/broken.ruvo_bin_10", nullptr);
+    const bool loaded = strict
+                            ? document.loadStrict(u"C:/data/broken.ruvo_bin_10", manager.native())
+                            : document.loadWithDetection(u"C:/data/broken.ruvo_bin_10", nullptr);
     EXPECT_FALSE(loaded);
     ASSERT_EQ(1u, view.boxes.size());
-    EXPECT_EQ(0u, view.boxes[0].find(u"\"C:/data/broken.ruvo_bin_10\" の読み込みに失敗しました。（"))
+    EXPECT_EQ(0u,
+              view.boxes[0].find(u"\"C:/data/broken.ruvo_bin_10\" の読み込みに失敗しました。（"))
         << testing::PrintToString(view.boxes[0]);
     EXPECT_EQ(view.boxes[0], view.statuses.back());
     EXPECT_EQ(5u, document.database().size());
@@ -318,7 +333,8 @@ TEST_F(ManagerDocumentTest, ARepairedNativeFileIsSavedAsTheNativeFormatAndAReadO
   EXPECT_EQ(&manager.native(), document.currentType());
   document.save();
   EXPECT_TRUE(view.saveRequests.empty());
-  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/DB.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()),
+            disk.files[u"C:/data/DB.ruvo_bin_10"]);
 
   // "Fake Text" is read, never written: Save asks for a file and format.
   disk.files[u"C:/data/notes"] = "TEXT:" + host_test::nativeBytes(host_test::sampleList());
@@ -376,7 +392,8 @@ TEST_F(ManagerDocumentTest, StandardOutputGetsTheBytesAndTheFileStays) {
   });
   document.autosave() = AutosaveTarget{true, false, u"C:/data/copy.ruvo_bin_10", &manager.native()};
   document.runAutosave({});
-  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/data/copy.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()),
+            disk.files[u"C:/data/copy.ruvo_bin_10"]);
 }
 
 // --- the command line at start-up -------------------------------------------
@@ -386,7 +403,8 @@ class StartUpTest : public ManagerDocumentTest {
   // The command line's step on a fresh document; standard input holds
   // stdinBytes, as a pipe (no size known).
   // Only a refused autosave is shown in a box (refusedBox).
-  void startWith(const std::u16string& line, const std::string& stdinBytes = {}, bool refusedBox = false) {
+  void startWith(const std::u16string& line, const std::string& stdinBytes = {},
+                 bool refusedBox = false) {
     view.statuses.clear();
     view.boxes.clear();
     stdinAsked = 0;
@@ -395,9 +413,11 @@ class StartUpTest : public ManagerDocumentTest {
       return std::make_unique<tansy::MemoryInputStream>(stdinBytes, false);
     });
     if (refusedBox) {
-      EXPECT_EQ(std::vector<std::u16string>{status()}, view.boxes) << "the refusal in a box, then in the status bar";
+      EXPECT_EQ(std::vector<std::u16string>{status()}, view.boxes)
+          << "the refusal in a box, then in the status bar";
     } else {
-      EXPECT_TRUE(view.boxes.empty()) << "start-up shows no box: " << testing::PrintToString(view.boxes);
+      EXPECT_TRUE(view.boxes.empty())
+          << "start-up shows no box: " << testing::PrintToString(view.boxes);
     }
   }
   std::u16string status() const { return view.statuses.empty() ? u"" : view.statuses.back(); }
@@ -446,8 +466,9 @@ TEST_F(StartUpTest, TheLaunchersHandOffLoadsWithDetectionAndSavesBackAsTheNative
   manager.loadStrict(in, manager.native(), u"", back);
   EXPECT_EQ(5u, back.list().commands.size());
   EXPECT_EQ(6u, back.list().history.size());
-  EXPECT_NE(back.list().commands.end(), std::find(back.list().commands.begin(), back.list().commands.end(),
-                                                  Command{u"edited", u"C:/e.exe", u"", u""}));
+  EXPECT_NE(back.list().commands.end(),
+            std::find(back.list().commands.begin(), back.list().commands.end(),
+                      Command{u"edited", u"C:/e.exe", u"", u""}));
 }
 
 TEST_F(StartUpTest, TheLoadFormatIsTheGivenOneOrDetected) {
@@ -462,23 +483,30 @@ TEST_F(StartUpTest, TheLoadFormatIsTheGivenOneOrDetected) {
   const std::u16string badFormat = u"不正なフォーマットのデータが存在したため、";
   const Row rows[] = {
       {u"x /load_type_version 513", &manager.native(), u"\"x\" の読み込みが完了しました。"},
-      {u"/load_type_version 513 /load_path x", &manager.native(), u"\"x\" の読み込みが完了しました。"},
+      {u"/load_type_version 513 /load_path x", &manager.native(),
+       u"\"x\" の読み込みが完了しました。"},
       {u"list.xml", &type(kXml), u"\"list.xml\" の読み込みが完了しました。"},
       {u"list.xml /load_type_name \"Ruvo ver 0.2 XMLファイル\"", &type(kXml),
        u"\"list.xml\" の読み込みが完了しました。"},
       {u"list.xml /load_type_version 0 /load_type_name \"Ruvo ver 0.2 XMLファイル\"", &type(kXml),
        u"\"list.xml\" の読み込みが完了しました。"},
-      {u"list.xml /load_type_version 65281", &type(kXml), u"\"list.xml\" の読み込みが完了しました。"},
+      {u"list.xml /load_type_version 65281", &type(kXml),
+       u"\"list.xml\" の読み込みが完了しました。"},
       // Strictly as a format it is not: a load failure, in the status bar.
-      {u"list.xml /load_type_version 513", nullptr, u"読み込みに失敗しました。（サポートしていないファイルバージョンです。"},
+      {u"list.xml /load_type_version 513", nullptr,
+       u"読み込みに失敗しました。（サポートしていないファイルバージョンです。"},
       {u"list.xml /load_type_name \"ruvo ver 0.2 xmlファイル\"", nullptr,
-       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" + badFormat + u")"},
+       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" +
+           badFormat + u")"},
       {u"x /load_type_version 0x201", nullptr,
-       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" + badFormat + u")"},
+       u"起動時のパラメータが不正です。(サポートしていない形式でファイルを開こうとしました。" +
+           badFormat + u")"},
       // The second version value replaces the first, and nothing is loaded.
       {u"/load_type_version 513 x", nullptr, u""},
       {u"missing.xml", nullptr, u"読み込みに失敗しました。（ストリームが開けませんでした。)"},
-      {u"/bogus x", nullptr, u"起動時のパラメータが不正です。(未知のオプション \"bogus\"が指定されました。" + badFormat + u")"},
+      {u"/bogus x", nullptr,
+       u"起動時のパラメータが不正です。(未知のオプション \"bogus\"が指定されました。" + badFormat +
+           u")"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.line));
@@ -509,17 +537,20 @@ TEST_F(StartUpTest, ThePipeReadsStandardInputAndWritesStandardOutputOnlyWhenTheW
 
   // Into a file in another format.
   history.items.clear();
-  startWith(u"/load_stdin /autosave /save_path C:/out/list.ruvo_bin_10 /save_type_version 513", xml);
+  startWith(u"/load_stdin /autosave /save_path C:/out/list.ruvo_bin_10 /save_type_version 513",
+            xml);
   EXPECT_FALSE(document.autosave().toStandardOutput);
   document.runAutosave();
-  EXPECT_EQ(host_test::nativeBytes(document.database().toList()), disk.files[u"C:/out/list.ruvo_bin_10"]);
+  EXPECT_EQ(host_test::nativeBytes(document.database().toList()),
+            disk.files[u"C:/out/list.ruvo_bin_10"]);
   EXPECT_EQ(u"C:/out/list.ruvo_bin_10", history.items.back().path);
 }
 
 TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
   disk.files[u"C:/data/notes"] = "TEXT:" + host_test::nativeBytes(host_test::sampleList());
-  const std::u16string refused = u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
-                                 u"不正なフォーマットのデータが存在したため、)";
+  const std::u16string refused =
+      u"起動時のパラメータが不正です。(サポートしていない形式でファイルを自動保存しようとしました。"
+      u"不正なフォーマットのデータが存在したため、)";
   // "Fake Text" is read, never written: the load stays, the save is refused.
   startWith(u"C:/data/notes /autosave", {}, true);
   EXPECT_EQ(refused, status());
@@ -528,9 +559,10 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
   EXPECT_FALSE(document.autosave().armed);
   // A save format that is not in the save list, and a save with nothing
   // loaded and no format named.
-  for (const std::u16string line : {u"C:/data/notes /autosave /save_type_name \"Fake Text\" /save_path out",
-                                    u"C:/data/notes /autosave /save_type_version 768 /save_path out",
-                                    u"/save_path C:/out.xml /autosave"}) {
+  for (const std::u16string line :
+       {u"C:/data/notes /autosave /save_type_name \"Fake Text\" /save_path out",
+        u"C:/data/notes /autosave /save_type_version 768 /save_path out",
+        u"/save_path C:/out.xml /autosave"}) {
     startWith(line, {}, true);
     EXPECT_EQ(refused, status()) << testing::PrintToString(line);
     EXPECT_FALSE(document.autosave().armed);
@@ -540,14 +572,18 @@ TEST_F(StartUpTest, AnAutosaveThatCouldNotBeWrittenIsRefusedBeforeAnyEdit) {
   EXPECT_EQ(0u, status().find(u"読み込みに失敗しました。（"));
   EXPECT_FALSE(document.autosave().armed);
   // A named format saves whatever was loaded.
-  startWith(u"C:/data/notes /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\" /save_path C:/out.xml");
+  startWith(
+      u"C:/data/notes /autosave /save_type_name \"Ruvo ver 0.2 XMLファイル\" /save_path "
+      u"C:/out.xml");
   EXPECT_TRUE(document.autosave().armed);
   EXPECT_EQ(&type(kXml), document.autosave().type);
   // An autosave without any target at all.
   startWith(u"/autosave");
-  EXPECT_EQ(u"起動時のパラメータが不正です。(終了時自動保存が有効になっていますが、保存対象が設定されていません。"
-            u"不正なフォーマットのデータが存在したため、)",
-            status());
+  EXPECT_EQ(
+      u"起動時のパラメータが不正です。("
+      u"終了時自動保存が有効になっていますが、保存対象が設定されていません。"
+      u"不正なフォーマットのデータが存在したため、)",
+      status());
 }
 
 // The launcher's hand-off and the conversions of the command line on data
@@ -560,7 +596,8 @@ TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
   const std::string goodXml = manager.save(host_test::sampleList(), type(kXml));
   const std::u16string db = u"C:\\Users\\a b\\DB.ruvo_bin_10";
   const std::u16string failed = u"読み込みに失敗しました。（";
-  const std::u16string asNative = u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
+  const std::u16string asNative =
+      u"\"Ruvo コマンドデータベース ver 1.0\" の形式として読み込めません。";
   struct Case {
     std::string what;
     std::u16string line;
@@ -570,22 +607,25 @@ TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
     bool armed;
   };
   std::vector<Case> cases = {
-      {"the hand-off, an empty database", u"\"" + db + u"\" /autosave", "", failed + asNative + u"データが空です。",
-       false},
-      {"the hand-off, text named as a database", u"\"" + db + u"\" /autosave", "note\r\nC:/notepad.exe\r\n\r\n",
+      {"the hand-off, an empty database", u"\"" + db + u"\" /autosave", "",
+       failed + asNative + u"データが空です。", false},
+      {"the hand-off, text named as a database", u"\"" + db + u"\" /autosave",
+       "note\r\nC:/notepad.exe\r\n\r\n",
        failed + asNative + u"サポートしていないファイルバージョンです。", false},
       {"a conversion of an empty database",
-       u"\"" + db + u"\" /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave", "",
-       failed + asNative + u"データが空です。", false},
-      {"empty standard input", u"/load_stdin /autosave /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\"",
+       u"\"" + db +
+           u"\" /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\" /autosave",
+       "", failed + asNative + u"データが空です。", false},
+      {"empty standard input",
+       u"/load_stdin /autosave /save_path C:/out.xml /save_type_name \"Ruvo ver 0.2 XMLファイル\"",
        "", failed + u"データが空です。不正なフォーマットのデータが存在したため、)", false},
       // Asked for by name, the keyword file reads no bytes as no commands.
       {"an empty file as a keyword file",
        u"\"" + db +
-           u"\" /load_type_name \"RealOpener キーワードファイル\" /save_path C:/out.xml /save_type_name \"Ruvo ver "
+           u"\" /load_type_name \"RealOpener キーワードファイル\" /save_path C:/out.xml "
+           u"/save_type_name \"Ruvo ver "
            u"0.2 XMLファイル\" /autosave",
-       "",
-       u"\"" + db + u"\" の読み込みが完了しました。", true},
+       "", u"\"" + db + u"\" の読み込みが完了しました。", true},
   };
   for (std::size_t n = 1; n < native.size(); n += 7) {
     cases.push_back({"the hand-off, the database cut at " + std::to_string(n) + " bytes",
@@ -625,7 +665,10 @@ TEST_F(StartUpTest, DataNoFormatReadsArmsNoSaveAndLeavesEveryFile) {
 // A pipe cannot tell its size: a count that claims far more than comes must
 // end in the end-of-stream error, not in one huge allocation.
 TEST_F(StartUpTest, StandardInputIsReadWithinWhatItDelivers) {
-  const std::string claims("\x01\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f" "abcd", 16);
+  const std::string claims(
+      "\x01\0\0\0\xff\xff\xff\x7f\xff\xff\xff\x7f"
+      "abcd",
+      16);
   for (const std::u16string line : {u"/load_stdin /load_type_version 513", u"/load_stdin"}) {
     SCOPED_TRACE(testing::PrintToString(line));
     startWith(line, claims);
@@ -639,8 +682,8 @@ TEST_F(StartUpTest, StandardInputIsReadWithinWhatItDelivers) {
 TEST_F(ManagerDocumentTest, DialogFilterText) {
   const DataType a{0, u"A", {u"*.a", u"b"}}, native = db_filter::nativeType();
   const std::u16string expected = std::u16string(u"A(*.a;b)") + u'\0' + u"*.a;b" + u'\0' +
-                                  u"Ruvo コマンドデータベース ver 1.0(*.ruvo_bin_10)" + u'\0' + u"*.ruvo_bin_10" +
-                                  u'\0' + u'\0';
+                                  u"Ruvo コマンドデータベース ver 1.0(*.ruvo_bin_10)" + u'\0' +
+                                  u"*.ruvo_bin_10" + u'\0' + u'\0';
   EXPECT_EQ(expected, ManagerDocument::dialogFilterText({&a, &native}));
 }
 

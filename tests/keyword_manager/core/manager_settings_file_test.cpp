@@ -27,8 +27,9 @@ struct Persisted {
   std::vector<std::int32_t> numbers;  // width, height, four columns
   bool showToolBar, showStatusBar;
   bool operator==(const Persisted& o) const {
-    return items == o.items && maxHistoryCount == o.maxHistoryCount && maxMenuCount == o.maxMenuCount &&
-           numbers == o.numbers && showToolBar == o.showToolBar && showStatusBar == o.showStatusBar;
+    return items == o.items && maxHistoryCount == o.maxHistoryCount &&
+           maxMenuCount == o.maxMenuCount && numbers == o.numbers && showToolBar == o.showToolBar &&
+           showStatusBar == o.showStatusBar;
   }
 };
 
@@ -43,7 +44,8 @@ void PrintTo(const Persisted& p, std::ostream* os) {
 Persisted persisted(const ManagerSettings& s) {
   Persisted p;
   for (const FileHistoryItem& item : s.history.items) {
-    p.items.push_back(item.path + u"|0x" + tansy::uintToText(item.type_version, 16) + u"|" + item.type_name);
+    p.items.push_back(item.path + u"|0x" + tansy::uintToText(item.type_version, 16) + u"|" +
+                      item.type_name);
   }
   p.maxHistoryCount = s.history.maxHistoryCount;
   p.maxMenuCount = s.history.maxMenuCount;
@@ -84,7 +86,8 @@ TEST(ManagerSettingsFileTest, TheWriterPutsEveryElementInItsOrderByteForByte) {
       u"<AppInfo app_name=\"RuvoCmdEdit\" app_version=\"1.0\">"
       u"\n\t<History maxHistoryCount=\"20\" maxMenuCount=\"4294967295\">"
       u"\n\t\t<item path=\"C:/data/DB.ruvo_bin_10\" type_version=\"201\" type_name=\"\"/>"
-      u"\n\t\t<item path=\"D:/a&amp;b/&quot;q&quot; &lt;x&gt;.xml\" type_version=\"0\" type_name=\"Ruvo ver 0.2 "
+      u"\n\t\t<item path=\"D:/a&amp;b/&quot;q&quot; &lt;x&gt;.xml\" type_version=\"0\" "
+      u"type_name=\"Ruvo ver 0.2 "
       u"XMLファイル\"/>"
       u"\n\t\t<item path=\"E:/any\" type_version=\"ff01\" type_name=\"\"/>"
       u"\n\t</History>"
@@ -101,26 +104,33 @@ TEST(ManagerSettingsFileTest, TheWriterPutsEveryElementInItsOrderByteForByte) {
       u"\n\t</MainFormInfo>"
       u"\n</AppInfo>";
   const std::string bytes = managerSettingsBytes(sample());
-  EXPECT_EQ(std::string("\xFF\xFE") + utf16le(expected), bytes) << test_support::toUtf8(fromUtf16le(bytes));
+  EXPECT_EQ(std::string("\xFF\xFE") + utf16le(expected), bytes)
+      << test_support::toUtf8(fromUtf16le(bytes));
 
   // The defaults: an empty history is a start tag right followed by its end.
   const std::u16string text = fromUtf16le(managerSettingsBytes(ManagerSettings{}));
-  EXPECT_NE(std::u16string::npos,
-            text.find(u"\n\t<History maxHistoryCount=\"32\" maxMenuCount=\"10\"></History>\n\t<MainFormInfo>"))
+  EXPECT_NE(
+      std::u16string::npos,
+      text.find(
+          u"\n\t<History maxHistoryCount=\"32\" maxMenuCount=\"10\"></History>\n\t<MainFormInfo>"))
       << test_support::toUtf8(text);
   EXPECT_NE(std::u16string::npos, text.find(u"<FormSize x=\"-2147483648\" y=\"200\"/>"));
 }
 
 TEST(ManagerSettingsFileTest, WhatIsWrittenReadsBackTheSame) {
-  EXPECT_EQ(persisted(sample()), persisted(readDocument(fromUtf16le(managerSettingsBytes(sample()).substr(2)))));
-  EXPECT_EQ(persisted(ManagerSettings{}),
-            persisted(readDocument(fromUtf16le(managerSettingsBytes(ManagerSettings{}).substr(2)))));
+  EXPECT_EQ(persisted(sample()),
+            persisted(readDocument(fromUtf16le(managerSettingsBytes(sample()).substr(2)))));
+  EXPECT_EQ(
+      persisted(ManagerSettings{}),
+      persisted(readDocument(fromUtf16le(managerSettingsBytes(ManagerSettings{}).substr(2)))));
 }
 
 TEST(ManagerSettingsFileTest, TheReaderTakesWhatItKnowsAndSkipsTheRest) {
   // Without the root, or with another root, nothing is read.
-  for (const std::u16string document : {u"", u"<Other><History maxMenuCount=\"3\"/></Other>", u"<AppInfos/>"}) {
-    EXPECT_EQ(persisted(ManagerSettings{}), persisted(readDocument(document))) << test_support::toUtf8(document);
+  for (const std::u16string document :
+       {u"", u"<Other><History maxMenuCount=\"3\"/></Other>", u"<AppInfos/>"}) {
+    EXPECT_EQ(persisted(ManagerSettings{}), persisted(readDocument(document)))
+        << test_support::toUtf8(document);
   }
   const ManagerSettings s = readDocument(
       u"<Before><AppInfo/></Before>"
@@ -134,7 +144,8 @@ TEST(ManagerSettingsFileTest, TheReaderTakesWhatItKnowsAndSkipsTheRest) {
       u"</History>"
       u"<MainFormInfo>"
       u"<FormSize x=\"640abc\" y=\"\"/>"
-      u"<ListColumnSize><keyword value=\"12\"/><extra value=\"1\"/><comment other=\"1\" value=\"77\"/>"
+      u"<ListColumnSize><keyword value=\"12\"/><extra value=\"1\"/><comment other=\"1\" "
+      u"value=\"77\"/>"
       u"<path/></ListColumnSize>"
       u"<ShowToolBar value=\" false \"/>"
       u"<ShowStatusBar value=\"False\"/>"
@@ -154,11 +165,14 @@ TEST(ManagerSettingsFileTest, TheReaderTakesWhatItKnowsAndSkipsTheRest) {
   EXPECT_EQ(want, persisted(s));
 
   // "y" only counts after "x": a missing "x" leaves both.
-  EXPECT_EQ(200, readDocument(u"<AppInfo><MainFormInfo><FormSize y=\"5\" x=\"7\"/></MainFormInfo></AppInfo>")
+  EXPECT_EQ(200, readDocument(
+                     u"<AppInfo><MainFormInfo><FormSize y=\"5\" x=\"7\"/></MainFormInfo></AppInfo>")
                      .form.height);
-  EXPECT_EQ(7, readDocument(u"<AppInfo><MainFormInfo><FormSize y=\"5\" x=\"7\"/></MainFormInfo></AppInfo>")
+  EXPECT_EQ(7, readDocument(
+                   u"<AppInfo><MainFormInfo><FormSize y=\"5\" x=\"7\"/></MainFormInfo></AppInfo>")
                    .form.width);
-  const ManagerSettings noX = readDocument(u"<AppInfo><MainFormInfo><FormSize y=\"5\"/></MainFormInfo></AppInfo>");
+  const ManagerSettings noX =
+      readDocument(u"<AppInfo><MainFormInfo><FormSize y=\"5\"/></MainFormInfo></AppInfo>");
   EXPECT_EQ(MainFormInfo::kDefaultWidth, noX.form.width);
   EXPECT_EQ(200, noX.form.height);
 }
@@ -178,9 +192,8 @@ TEST(ManagerSettingsFileTest, AFailedReadKeepsWhatWasReadBeforeIt) {
 class SettingsFileOnDisk : public ::testing::Test {
  protected:
   ManagerSettingsFile file() {
-    return ManagerSettingsFile(dir.file(u"UserData/someone"), [this](const std::u16string& text) {
-      reports.push_back(text);
-    });
+    return ManagerSettingsFile(dir.file(u"UserData/someone"),
+                               [this](const std::u16string& text) { reports.push_back(text); });
   }
   void writeRaw(const std::string& bytes) {
     const tansy::PathEntry folder(dir.file(u"UserData/someone"));
@@ -215,8 +228,10 @@ TEST_F(SettingsFileOnDisk, ADamagedFileIsReportedAndTheWindowStateGoesBackToItsD
   ManagerSettings s;
   file().read(s);
   ASSERT_EQ(1u, reports.size());
-  EXPECT_EQ(0u, reports[0].find(u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n"
-                                u"----------\n"));
+  EXPECT_EQ(0u,
+            reports[0].find(
+                u"アプリケーション設定フィアルの読み込み中にエラーが発生しました。\nエラー内容\n\n"
+                u"----------\n"));
   EXPECT_NE(std::u16string::npos, reports[0].find(u"以下の要素が閉じられていません。"));
   const std::u16string end = u"\n----------\n\n設定は規定値が使用されることになります。";
   EXPECT_EQ(end, reports[0].substr(reports[0].size() - end.size()));
@@ -235,7 +250,8 @@ TEST_F(SettingsFileOnDisk, TheErrorBoxShowsTheReadersMessageBetweenTheLines) {
   };
   std::u16string deep = u"<AppInfo><MainFormInfo>";
   for (int i = 0; i < 300; ++i) deep += u"<ListColumnSize>";
-  std::u16string unclosedValue = u"<AppInfo><MainFormInfo><ShowToolBar value=\"true/></MainFormInfo></AppInfo>";
+  std::u16string unclosedValue =
+      u"<AppInfo><MainFormInfo><ShowToolBar value=\"true/></MainFormInfo></AppInfo>";
   const Case cases[] = {
       {"unclosed element", utf16le(u"<AppInfo><History>")},
       {"unclosed quote", utf16le(unclosedValue)},
@@ -248,7 +264,8 @@ TEST_F(SettingsFileOnDisk, TheErrorBoxShowsTheReadersMessageBetweenTheLines) {
     writeRaw(c.bytes);
     ManagerSettings direct;
     tansy::MemoryInputStream in(c.bytes);
-    const auto e = test_support::thrownBy<tansy::Exception>([&] { readManagerSettings(in, direct); });
+    const auto e =
+        test_support::thrownBy<tansy::Exception>([&] { readManagerSettings(in, direct); });
     ASSERT_TRUE(e);
     ManagerSettings s;
     s.form.height = 999;
@@ -273,7 +290,8 @@ TEST_F(SettingsFileOnDisk, AFileThatDidNotReadCleanlyIsKeptBeforeTheWriteReplace
   } cases[] = {
       {"cut short", whole.substr(0, whole.find(utf16le(u"<ListColumnSize>"))), true, true},
       {"random bytes", std::string("\x13\x88\xFE\x01\x9C\x00\x7F", 7), false, true},
-      {"saved as UTF-8", "<AppInfo><History><item path=\"C:\\a.xml\"/></History></AppInfo>", false, true},
+      {"saved as UTF-8", "<AppInfo><History><item path=\"C:\\a.xml\"/></History></AppInfo>", false,
+       true},
       {"another program's file", utf16le(u"<AppSetting></AppSetting>"), false, true},
       {"a clean file", whole, false, false},
       {"no file", "", false, false},
@@ -283,8 +301,9 @@ TEST_F(SettingsFileOnDisk, AFileThatDidNotReadCleanlyIsKeptBeforeTheWriteReplace
     test_support::TempDir folder;
     const std::u16string userData = folder.file(u"UserData/someone");
     tansy::PathEntry(userData).createDirectories();
-    ManagerSettingsFile store(userData, [this](const std::u16string& text) { reports.push_back(text); },
-                              [] { return kNow; });
+    ManagerSettingsFile store(
+        userData, [this](const std::u16string& text) { reports.push_back(text); },
+        [] { return kNow; });
     if (!c.bytes.empty()) folder.writeFile(u"UserData/someone/RuvoCmdEdit_Setting.xml", c.bytes);
     reports.clear();
     ManagerSettings s;

@@ -21,13 +21,15 @@ class FakeShortcuts : public ShortcutReader {
   ShortcutLink readLink(const std::u16string& path) override {
     asked.push_back(path);
     const auto found = links.find(path);
-    if (found == links.end()) throw tansy::Exception(u"ショートカットファイルの読み込みに失敗しました。");
+    if (found == links.end())
+      throw tansy::Exception(u"ショートカットファイルの読み込みに失敗しました。");
     return found->second;
   }
   std::u16string readUrl(const std::u16string& path) override {
     asked.push_back(path);
     const auto found = urls.find(path);
-    if (found == urls.end()) throw tansy::Exception(u"インターネットショートカットの解析に失敗しました。");
+    if (found == urls.end())
+      throw tansy::Exception(u"インターネットショートカットの解析に失敗しました。");
     return found->second;
   }
 };
@@ -44,7 +46,9 @@ ShortcutLink editorLink() {
 
 struct Proposed {
   std::u16string path, args, comment;
-  bool operator==(const Proposed& o) const { return path == o.path && args == o.args && comment == o.comment; }
+  bool operator==(const Proposed& o) const {
+    return path == o.path && args == o.args && comment == o.comment;
+  }
 };
 void PrintTo(const Proposed& p, std::ostream* os) {
   *os << "{" << testing::PrintToString(p.path) << ", " << testing::PrintToString(p.args) << ", "
@@ -53,7 +57,8 @@ void PrintTo(const Proposed& p, std::ostream* os) {
 
 class ShortcutExpansionTest : public ::testing::Test {
  protected:
-  CommandStore::Ref add(std::u16string path, std::u16string args = u"", std::u16string comment = u"") {
+  CommandStore::Ref add(std::u16string path, std::u16string args = u"",
+                        std::u16string comment = u"") {
     return store.append(Command{u"cmd", std::move(path), std::move(args), std::move(comment)});
   }
   std::optional<Proposed> propose(CommandStore::Ref command) {
@@ -97,7 +102,8 @@ TEST_F(ShortcutExpansionTest, ShortcutsThatWouldRunDifferentlyOrCannotBeReadAreN
     change(link);
     return link;
   };
-  shortcuts.links[u"C:\\other-folder.lnk"] = variant([](ShortcutLink& l) { l.workingDirectory = u"C:\\Temp"; });
+  shortcuts.links[u"C:\\other-folder.lnk"] =
+      variant([](ShortcutLink& l) { l.workingDirectory = u"C:\\Temp"; });
   shortcuts.links[u"C:\\maximised.lnk"] = variant([](ShortcutLink& l) { l.showCommand = 3; });
   shortcuts.links[u"C:\\minimised.lnk"] = variant([](ShortcutLink& l) { l.showCommand = 7; });
   shortcuts.links[u"C:\\namespace.lnk"] = variant([](ShortcutLink& l) {
@@ -106,10 +112,10 @@ TEST_F(ShortcutExpansionTest, ShortcutsThatWouldRunDifferentlyOrCannotBeReadAreN
   });
   shortcuts.links[u"C:\\cut.lnk"] = variant([](ShortcutLink& l) { l.complete = false; });
   shortcuts.urls[u"C:/empty.url"] = u"";
-  for (const char16_t* path : {u"C:/other-folder.lnk", u"C:/maximised.lnk", u"C:/minimised.lnk",
-                               u"C:/namespace.lnk", u"C:/cut.lnk", u"C:/missing.lnk", u"C:/missing.url",
-                               u"C:/empty.url", u"C:/Tools/ed.exe", u"C:/Tools/lnk", u"C:/a.lnk/b", u"C:/x.lnkk",
-                               u""}) {
+  for (const char16_t* path :
+       {u"C:/other-folder.lnk", u"C:/maximised.lnk", u"C:/minimised.lnk", u"C:/namespace.lnk",
+        u"C:/cut.lnk", u"C:/missing.lnk", u"C:/missing.url", u"C:/empty.url", u"C:/Tools/ed.exe",
+        u"C:/Tools/lnk", u"C:/a.lnk/b", u"C:/x.lnkk", u""}) {
     EXPECT_FALSE(propose(add(path))) << testing::PrintToString(std::u16string(path));
   }
   // Only the shortcut extensions were opened.
@@ -118,7 +124,8 @@ TEST_F(ShortcutExpansionTest, ShortcutsThatWouldRunDifferentlyOrCannotBeReadAreN
 
 TEST_F(ShortcutExpansionTest, AnInternetShortcutGivesItsUrlAndLeavesArgsAndComment) {
   shortcuts.urls[u"C:/Links/site.URL"] = u"https://example.com/";
-  EXPECT_EQ((Proposed{u"https://example.com/", u"", u""}), propose(add(u"C:/Links/site.URL", u"-a", u"")));
+  EXPECT_EQ((Proposed{u"https://example.com/", u"", u""}),
+            propose(add(u"C:/Links/site.URL", u"-a", u"")));
   // Read as the command has it, with "/".
   EXPECT_EQ(u"C:/Links/site.URL", shortcuts.asked.back());
 }
@@ -142,7 +149,8 @@ TEST_F(ShortcutExpansionTest, AcceptedProposalsMoveTheHistoryWithTheirCommands) 
   EXPECT_TRUE(table.proposals()[0].command == all[0]);
   EXPECT_TRUE(table.proposals()[1].command == all[2]);
   EXPECT_EQ((std::array<std::u16string, ExpansionTable::kColumns>{
-                u"ed", u"C:/Tools/editor.lnk", u"-x", u"", u"C:\\Program Files\\Ed\\ed.exe", u"/n -x", u"Editor"}),
+                u"ed", u"C:/Tools/editor.lnk", u"-x", u"", u"C:\\Program Files\\Ed\\ed.exe",
+                u"/n -x", u"Editor"}),
             table.cells(0));
   EXPECT_EQ(u"C:/Tools/editor.lnk\r\n-x", table.beforeText(0));
   EXPECT_EQ(u"C:\\Program Files\\Ed\\ed.exe\r\n/n -x", table.afterText(0));

@@ -14,12 +14,8 @@ TEST(AutosaveTimerTest, PeriodsThatFitOneTimerAndLongerOnesCountedInMinutes) {
   };
   // SetTimer clamps periods above 0x7FFFFFFF ms: 35 791 minutes is the most
   // one timer can take.
-  const Case cases[] = {{1, 60000, 1},
-                        {30, 1800000, 1},
-                        {35791, 35791u * 60000u, 1},
-                        {35792, 60000, 35792},
-                        {71583, 60000, 71583},
-                        {100000, 60000, 100000}};
+  const Case cases[] = {{1, 60000, 1},         {30, 1800000, 1},      {35791, 35791u * 60000u, 1},
+                        {35792, 60000, 35792}, {71583, 60000, 71583}, {100000, 60000, 100000}};
   for (const Case& c : cases) {
     AutosaveTimer timer;
     EXPECT_EQ(timer.start(c.minutes), c.periodMs) << c.minutes;

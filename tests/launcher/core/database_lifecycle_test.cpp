@@ -34,13 +34,15 @@ struct FailingStream : tansy::OutputStream {
     real->write(b, n);
   }
   void flush() override {
-    if (fail == Fail::flush) throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 29);
+    if (fail == Fail::flush)
+      throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 29);
     real->flush();
   }
   // The handle goes, but the system reports that the data did not arrive.
   void close() override {
     real->close();
-    if (fail == Fail::close) throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 59);
+    if (fail == Fail::close)
+      throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 59);
   }
 };
 
@@ -78,7 +80,8 @@ class FailingEntry : public tansy::PathEntry {
     return stream;
   }
   void replaceFile(const std::u16string& target) const override {
-    if (temporary() && *fail_ == Fail::moveIn) throw tansy::WinApiError(u"ファイルの移動に失敗しました。", 5);
+    if (temporary() && *fail_ == Fail::moveIn)
+      throw tansy::WinApiError(u"ファイルの移動に失敗しました。", 5);
     PathEntry::replaceFile(target);
   }
 
@@ -142,8 +145,9 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveKeepsTheOldFileAndLosesNoHistory) {
   for (Fail step : {Fail::create, Fail::write, Fail::flush, Fail::close, Fail::moveIn}) {
     SCOPED_TRACE(static_cast<int>(step));
     TempDir fresh;
-    auto store = std::make_unique<DatabaseLifecycle>(
-        fresh.path(), [this](const std::u16string& p) { return std::make_unique<FailingEntry>(p, &fail); });
+    auto store = std::make_unique<DatabaseLifecycle>(fresh.path(), [this](const std::u16string& p) {
+      return std::make_unique<FailingEntry>(p, &fail);
+    });
     CommandDatabase db;
     store->load(db);
     db.addCommand(command(u"old", u"old.exe"));
@@ -180,7 +184,8 @@ TEST_F(DatabaseLifecycleTest, AnUnreadableFileIsNeverOverwrittenByRoutineSaves) 
 
   db.addCommand(command(u"typed", u"run.exe"));
   db.recordUsage(u"t", 0);
-  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
+  for (SaveOccasion occasion :
+       {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
     EXPECT_FALSE(store->save(db, occasion));
   }
   EXPECT_EQ(fileBytes(store->databasePath()), garbage);
@@ -201,8 +206,8 @@ TEST_F(DatabaseLifecycleTest, NoRoutineSaveBeforeTheFileHasBeenLoaded) {
   const std::string before = existingFile();
   auto store = lifecycle();
   CommandDatabase empty;
-  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer,
-                                SaveOccasion::shutdown, SaveOccasion::handOff}) {
+  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown,
+                                SaveOccasion::handOff}) {
     EXPECT_FALSE(store->save(empty, occasion)) << static_cast<int>(occasion);
   }
   EXPECT_EQ(fileBytes(store->databasePath()), before);
@@ -267,7 +272,8 @@ TEST_F(DatabaseLifecycleTest, NothingIsWrittenWhileTheKeywordManagerRunsOrWithou
   const std::string before = fileBytes(store->databasePath());
   store->setKeywordManagerRunning(true);
   db.addCommand(command(u"b", u"b.exe"));
-  for (SaveOccasion occasion : {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
+  for (SaveOccasion occasion :
+       {SaveOccasion::afterRun, SaveOccasion::timer, SaveOccasion::shutdown}) {
     EXPECT_FALSE(store->save(db, occasion));
   }
   EXPECT_EQ(fileBytes(store->databasePath()), before);

@@ -159,7 +159,8 @@ TEST_F(LauncherControllerTest, TheHandOffRunsInItsOrderAndTheEndReadsTheFileAgai
   };
   controller.startKeywordManager(u"C:/Ruvo", u"RuvoKeyEdit.exe");
   EXPECT_EQ(system.calls, (std::vector<std::string>{"start", "hide"}));
-  EXPECT_TRUE(savedBeforeStart) << "the pending usage is saved before the keyword manager reads the file";
+  EXPECT_TRUE(savedBeforeStart)
+      << "the pending usage is saved before the keyword manager reads the file";
   EXPECT_TRUE(backedUpBeforeStart);
   EXPECT_EQ(system.started.first, u"C:/Ruvo/RuvoKeyEdit.exe");
   EXPECT_EQ(system.started.second, databaseFile());
@@ -190,7 +191,8 @@ TEST_F(LauncherControllerTest, AKeywordManagerThatCannotStartLeavesTheWindowUsab
   controller.startKeywordManager(u"C:/Ruvo", u"RuvoKeyEdit.exe");
   EXPECT_EQ(system.calls, (std::vector<std::string>{"start", "box"}));
   ASSERT_EQ(system.boxes.size(), 1u);
-  EXPECT_EQ(system.boxes[0].rfind(error_text::kKeywordManagerStart, 0), 0u) << test_support::toUtf8(system.boxes[0]);
+  EXPECT_EQ(system.boxes[0].rfind(error_text::kKeywordManagerStart, 0), 0u)
+      << test_support::toUtf8(system.boxes[0]);
   EXPECT_FALSE(controller.store().keywordManagerRunning());
 }
 
@@ -199,11 +201,13 @@ TEST_F(LauncherControllerTest, AKeywordManagerThatCannotStartLeavesTheWindowUsab
 TEST_F(LauncherControllerTest, WithoutAUserFolderNothingIsEverWritten) {
   controller.load(u"", u"ユーザー名を取得できません。", SettingRect{});
   ASSERT_EQ(system.boxes.size(), 1u);
-  EXPECT_EQ(system.boxes[0], std::u16string(error_text::kSettingsLoad) + u"ユーザー名を取得できません。");
+  EXPECT_EQ(system.boxes[0],
+            std::u16string(error_text::kSettingsLoad) + u"ユーザー名を取得できません。");
   controller.addCommand(command(u"notepad", u"notepad.exe"));
   controller.startKeywordManager(u"C:/Ruvo", u"RuvoKeyEdit.exe");
   ASSERT_EQ(system.boxes.size(), 2u);
-  EXPECT_EQ(system.boxes[1], std::u16string(error_text::kKeywordManagerStart) + u"ユーザー名を取得できません。");
+  EXPECT_EQ(system.boxes[1],
+            std::u16string(error_text::kKeywordManagerStart) + u"ユーザー名を取得できません。");
   controller.save(false);
   EXPECT_EQ(system.boxes.size(), 2u) << "no save was tried, so none failed";
   EXPECT_EQ(std::find(system.calls.begin(), system.calls.end(), "start"), system.calls.end());

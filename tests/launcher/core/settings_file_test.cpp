@@ -17,7 +17,9 @@ using test_support::TempDir;
 
 constexpr tansy::TimeStamp kNow = 1700000000;  // 2023-11-14 22:13:20 UTC
 
-std::string utf16File(const std::u16string& text) { return "\xFF\xFE" + test_support::utf16le(text); }
+std::string utf16File(const std::u16string& text) {
+  return "\xFF\xFE" + test_support::utf16le(text);
+}
 
 TEST(SettingsFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
   std::string deepUnknown = utf16File(u"<other>");
@@ -29,14 +31,16 @@ TEST(SettingsFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
     bool kept;
   } cases[] = {
       {"cut short inside the bindings",
-       utf16File(u"<AppSetting><maxResult value=\"7\"/><keyCustomize><item keyCode=\"6"), true, true},
-      {"a value that does not convert", utf16File(u"<AppSetting><maxResult value=\"x\"/></AppSetting>"),
-       true, true},
+       utf16File(u"<AppSetting><maxResult value=\"7\"/><keyCustomize><item keyCode=\"6"), true,
+       true},
+      {"a value that does not convert",
+       utf16File(u"<AppSetting><maxResult value=\"x\"/></AppSetting>"), true, true},
       {"an unknown element that never closes", deepUnknown, true, true},
       {"random bytes", std::string("\x13\x88\xFE\x01\x9C\x00\x7F", 7), false, true},
       {"saved as UTF-8", "<AppSetting><maxResult value=\"7\"/></AppSetting>", false, true},
       {"saved as UTF-16 big-endian", "\xFE\xFF" + std::string("\0<\0A", 4), false, true},
-      {"a clean file", utf16File(u"<AppSetting><maxResult value=\"7\"/></AppSetting>"), false, false},
+      {"a clean file", utf16File(u"<AppSetting><maxResult value=\"7\"/></AppSetting>"), false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

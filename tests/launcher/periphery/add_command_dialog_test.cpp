@@ -17,9 +17,9 @@
 
 namespace {
 
-using test_support::ModalScript;
 using test_support::comboItems;
 using test_support::findDialog;
+using test_support::ModalScript;
 using test_support::textOf;
 
 constexpr char16_t kCaption[] = u"コマンドの登録";
@@ -84,9 +84,11 @@ TEST_F(AddCommandDialogTest, ProgramGetsItsDescriptionsAndComments) {
   const std::u16string program = VERSIONED_EXE;
   ASSERT_TRUE(run(program, true));
   EXPECT_EQ(shown.keywordChoices,
-            (std::vector<std::u16string>{u"vertool32.exe", u"バージョン確認ツール", u"the version tool"}));
+            (std::vector<std::u16string>{u"vertool32.exe", u"バージョン確認ツール",
+                                         u"the version tool"}));
   EXPECT_EQ(shown.keyword, u"the version tool");
-  EXPECT_EQ(shown.commentChoices, (std::vector<std::u16string>{u"試験用のコメント", u"second comment"}));
+  EXPECT_EQ(shown.commentChoices,
+            (std::vector<std::u16string>{u"試験用のコメント", u"second comment"}));
   EXPECT_EQ(shown.comment, u"試験用のコメント");
   EXPECT_EQ(shown.path, program);
   EXPECT_EQ(shown.args, u"");

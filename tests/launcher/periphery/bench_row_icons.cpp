@@ -61,8 +61,9 @@ int wmain() {
       for (const std::u16string& path : paths) icons.iconFor(path);
       warm.push_back(now() - start);
     }
-    std::printf("noLoadIcon_SuspendDisk %-5s  cold fill %.3f ms  warm fill %.4f ms  (median of %d)\n",
-                skipSleeping ? "on" : "off", median(cold), median(warm), kFills);
+    std::printf(
+        "noLoadIcon_SuspendDisk %-5s  cold fill %.3f ms  warm fill %.4f ms  (median of %d)\n",
+        skipSleeping ? "on" : "off", median(cold), median(warm), kFills);
   }
   // The setting's own price: one power question per drive and fill.
   SystemDrivePowerProbe probe;
@@ -73,7 +74,8 @@ int wmain() {
     asked.push_back(now() - start);
   }
   std::printf("one drive power question %.4f ms  (median of %d)\n", median(asked), kFills);
-  for (const std::u16string& path : paths) DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str()));
+  for (const std::u16string& path : paths)
+    DeleteFileW(reinterpret_cast<const wchar_t*>(path.c_str()));
   RemoveDirectoryW(folder.c_str());
   OleUninitialize();
   return 0;

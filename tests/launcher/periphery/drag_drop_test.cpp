@@ -40,7 +40,8 @@ std::string utf16z(const std::u16string& text) {
   return bytes;
 }
 
-std::string getData(IDataObject* data, UINT cf, HRESULT* result = nullptr, DWORD tymed = TYMED_HGLOBAL) {
+std::string getData(IDataObject* data, UINT cf, HRESULT* result = nullptr,
+                    DWORD tymed = TYMED_HGLOBAL) {
   FORMATETC request{static_cast<CLIPFORMAT>(cf), nullptr, DVASPECT_CONTENT, -1, tymed};
   STGMEDIUM medium{};
   const HRESULT got = data->GetData(&request, &medium);
@@ -91,7 +92,8 @@ TEST_F(DataObjectTest, FilePathOffersItsNameInThreeFormats) {
   const UINT fileName = format(L"FileName"), fileNameW = format(L"FileNameW");
   EXPECT_EQ(listedFormats(data), (std::vector<UINT>{fileName, fileNameW, CF_HDROP}));
 
-  expectBlock(getData(data, fileName), std::string("C:\\\x83\x66\x81\x5B\x83\x5E\\file.txt", 18) + '\0');
+  expectBlock(getData(data, fileName),
+              std::string("C:\\\x83\x66\x81\x5B\x83\x5E\\file.txt", 18) + '\0');
   expectBlock(getData(data, fileNameW), utf16z(path));
   const std::string list = getData(data, CF_HDROP);
   ASSERT_GE(list.size(), 2 * path.size() + 24);
@@ -141,7 +143,8 @@ TEST_F(DataObjectTest, UrlOffersTextUrlAndShortcutContents) {
   expectBlock(getData(data, CF_UNICODETEXT), utf16z(url));
   expectBlock(getData(data, locatorW), utf16z(url));
   const std::string shortcut = getData(data, contents);
-  const std::u16string text(reinterpret_cast<const char16_t*>(shortcut.data()), shortcut.size() / 2);
+  const std::u16string text(reinterpret_cast<const char16_t*>(shortcut.data()),
+                            shortcut.size() / 2);
   EXPECT_NE(text.find(u"[InternetShortcut]"), std::u16string::npos) << test_support::toUtf8(text);
   EXPECT_NE(text.find(u"URL = \"http://example.com/a?b=1\""), std::u16string::npos);
   HRESULT result = S_OK;
@@ -164,15 +167,17 @@ TEST_F(DataObjectTest, PathOutsideTheCodePageOffersOnlyTheUnicodeFormats) {
   HRESULT result = S_OK;
   getData(file, fileName, &result);
   EXPECT_EQ(result, DV_E_FORMATETC);
-  FORMATETC request{static_cast<CLIPFORMAT>(fileName), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  FORMATETC request{static_cast<CLIPFORMAT>(fileName), nullptr, DVASPECT_CONTENT, -1,
+                    TYMED_HGLOBAL};
   EXPECT_EQ(file->QueryGetData(&request), DV_E_FORMATETC);
   expectBlock(getData(file, format(L"FileNameW")), utf16z(u"C:\\☃\\한.txt"));
   file->Release();
 
   DragData* url = makeDragData(u"http://example.com/☃");
   ASSERT_NE(url, nullptr);
-  EXPECT_EQ(listedFormats(url), (std::vector<UINT>{CF_UNICODETEXT, format(L"UniformResourceLocatorW"),
-                                                   format(L"FileContents")}));
+  EXPECT_EQ(listedFormats(url),
+            (std::vector<UINT>{CF_UNICODETEXT, format(L"UniformResourceLocatorW"),
+                               format(L"FileContents")}));
   url->Release();
 }
 
@@ -230,16 +235,21 @@ class BlockData : public IDataObject {
   }
   HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC** list) override {
     std::vector<FORMATETC> formats;
     for (const Entry& entry : entries_) {
-      formats.push_back({static_cast<CLIPFORMAT>(entry.format), nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM});
+      formats.push_back(
+          {static_cast<CLIPFORMAT>(entry.format), nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM});
     }
     return SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), list);
   }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
@@ -274,7 +284,8 @@ TEST_F(OleTest, DroppedTextIsTheFirstFileElseTheTextWithinItsBlock) {
       {{{CF_TEXT, std::string("a\xA0", 2)}}, u""},
       // A list whose offset points past its block, or whose name never
       // ends, is not read; the text behind it is.
-      {{{CF_HDROP, fileList({u"C:\\x"}, 4000)}, {CF_UNICODETEXT, utf16z(u"fallback")}}, u"fallback"},
+      {{{CF_HDROP, fileList({u"C:\\x"}, 4000)}, {CF_UNICODETEXT, utf16z(u"fallback")}},
+       u"fallback"},
       {{{CF_HDROP, fileList({u"C:\\x"}).substr(0, 26)}}, u""},
       {{{CF_HDROP, std::string(8, '\0')}}, u""},
       {{}, u""},
@@ -288,7 +299,8 @@ TEST_F(OleTest, DroppedTextIsTheFirstFileElseTheTextWithinItsBlock) {
 TEST_F(OleTest, EffectsOfTheAcceptTest) {
   bool refusing = false;
   std::vector<std::u16string> dropped;
-  DropTarget target([&] { return refusing; }, [&](std::u16string text) { dropped.push_back(text); });
+  DropTarget target([&] { return refusing; },
+                    [&](std::u16string text) { dropped.push_back(text); });
   BlockData text({{CF_UNICODETEXT, utf16z(u"x")}});
   BlockData other({{format(L"Ruvo.Test.Other"), "x"}});
   const POINTL point{0, 0};
@@ -388,7 +400,8 @@ TEST_F(DropWindowTest, FileAndTextDroppedByOle) {
   ASSERT_NE(url, nullptr);
   dragOnto(url);
   url->Release();
-  EXPECT_EQ(dropped, (std::vector<std::u16string>{u"C:\\ドロップ\\a.txt", u"https://example.com/"}));
+  EXPECT_EQ(dropped,
+            (std::vector<std::u16string>{u"C:\\ドロップ\\a.txt", u"https://example.com/"}));
 }
 
 TEST_F(DropWindowTest, RefusedWhileTheOwnDragRunsAndForOtherFormats) {
@@ -468,8 +481,11 @@ TEST_F(DragDetectionTest, EscapeAButtonOrTheReleaseEndItWithoutADrag) {
     UINT message;
     WPARAM wParam;
   } enders[] = {
-      {WM_KEYDOWN, VK_ESCAPE}, {WM_LBUTTONUP, 0}, {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON},
-      {WM_RBUTTONUP, MK_LBUTTON}, {WM_LBUTTONDOWN, MK_LBUTTON},
+      {WM_KEYDOWN, VK_ESCAPE},
+      {WM_LBUTTONUP, 0},
+      {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON},
+      {WM_RBUTTONUP, MK_LBUTTON},
+      {WM_LBUTTONDOWN, MK_LBUTTON},
   };
   for (const auto& ender : enders) {
     source.prepare(start);
@@ -481,8 +497,7 @@ TEST_F(DragDetectionTest, EscapeAButtonOrTheReleaseEndItWithoutADrag) {
     source.detect(window);
     EXPECT_FALSE(source.started()) << std::hex << ender.message;
     MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
   }
 }
 
@@ -555,9 +570,9 @@ class RowDragTest : public DropWindowTest {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     launcher = test_support::createTestWindow(L"launcher", 600, 200, 200, 150);
-    list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT |
-                           LVS_NOCOLUMNHEADER | LVS_SINGLESEL, 0, 0, 200, 150, launcher, nullptr,
-                           nullptr, nullptr);
+    list = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                           WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
+                           0, 0, 200, 150, launcher, nullptr, nullptr, nullptr);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 190;
@@ -607,16 +622,16 @@ class RowDragTest : public DropWindowTest {
 };
 
 TEST_F(RowDragTest, PressBelowTheRowsDragsNothing) {
-  const DWORD effect = dragRowOut(launcher, list, POINT{20, 140},
-                                  [this](int row) { return rowPath(row); }, source, dragOut);
+  const DWORD effect = dragRowOut(
+      launcher, list, POINT{20, 140}, [this](int row) { return rowPath(row); }, source, dragOut);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_TRUE(askedRows.empty());
 }
 
 TEST_F(RowDragTest, ReleasedInsideTheWindowDragsNothing) {
   PostMessageW(launcher, WM_LBUTTONUP, 0, MAKELPARAM(rowPoint.x, rowPoint.y));
-  const DWORD effect = dragRowOut(launcher, list, rowPoint,
-                                  [this](int row) { return rowPath(row); }, source, dragOut);
+  const DWORD effect = dragRowOut(
+      launcher, list, rowPoint, [this](int row) { return rowPath(row); }, source, dragOut);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_EQ(askedRows, std::vector<int>{1});
   EXPECT_FALSE(dragOut);

@@ -19,9 +19,7 @@
 
 namespace {
 
-std::wstring wide(const std::u16string& text) {
-  return std::wstring(text.begin(), text.end());
-}
+std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The stand-in program with one of its modes, ended with the test.
 class Standin {
@@ -132,7 +130,8 @@ TEST_F(FileDialogHandOverTest, TheSystemsOpenDialogChangesToTheFolderAndGetsTheN
       if (line.rfind(u"folder ", 0) == 0 && sameFolder(line.substr(7), folder)) changed = true;
     }
   }
-  EXPECT_TRUE(changed) << test_support::toUtf8(reportLines(report).empty() ? u"" : reportLines(report).back());
+  EXPECT_TRUE(changed) << test_support::toUtf8(
+      reportLines(report).empty() ? u"" : reportLines(report).back());
   EXPECT_EQ(controlText(name), u"新しい.txt");
 
   // A folder: the name field gets its text back.
@@ -143,10 +142,12 @@ TEST_F(FileDialogHandOverTest, TheSystemsOpenDialogChangesToTheFolderAndGetsTheN
 
 TEST_F(FileDialogHandOverTest, BothLayoutsTakeTheFolderThenTheName) {
   for (const wchar_t* mode : {L"combo", L"edit"}) {
-    const std::u16string log = dir.path() + u"/" + std::u16string(mode, mode + wcslen(mode)) + u".txt";
+    const std::u16string log =
+        dir.path() + u"/" + std::u16string(mode, mode + wcslen(mode)) + u".txt";
     Standin standin(std::wstring(mode) + L" \"" + wide(tansy::backslashPath(log)) + L"\"");
     ASSERT_TRUE(standin.started());
-    HWND dialog = standin.dialog(std::wstring(mode) == L"combo" ? L"Standin Combo" : L"Standin Edit");
+    HWND dialog =
+        standin.dialog(std::wstring(mode) == L"combo" ? L"Standin Combo" : L"Standin Edit");
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(fileDialogNameField(dialog), nullptr);
     EXPECT_EQ(sendToFileDialog(tansy::normalizePath(folder) + u"/a.txt"), 0u);

@@ -22,12 +22,13 @@ namespace {
 std::wstring reportPath;
 
 void report(const std::wstring& line) {
-  HANDLE file = CreateFileW(reportPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, 0, nullptr);
+  HANDLE file = CreateFileW(reportPath.c_str(), FILE_APPEND_DATA,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   const std::wstring text = line + L"\n";
   DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
+            nullptr);
   CloseHandle(file);
 }
 
@@ -146,7 +147,8 @@ HWND createFake(bool comboLayout, const wchar_t* title) {
 int runFake(bool comboLayout) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (createFake(comboLayout, comboLayout ? L"Standin Combo" : L"Standin Edit") == nullptr) return 2;
+  if (createFake(comboLayout, comboLayout ? L"Standin Combo" : L"Standin Edit") == nullptr)
+    return 2;
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

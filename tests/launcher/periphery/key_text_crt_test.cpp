@@ -17,7 +17,8 @@ TEST(KeyTextCrtTest, LetterOrDigitBytesAreTheRuntimesInTheJapaneseLocale) {
   ASSERT_NE(set, nullptr) << "the C runtime has no locale \"japanese\"";
   EXPECT_NE(std::string(set).find("932"), std::string::npos) << set;
   for (int code = 0; code <= 0xFF; ++code) {
-    EXPECT_EQ(isJapaneseLetterOrDigitByte(static_cast<std::uint32_t>(code)), std::isalnum(code) != 0)
+    EXPECT_EQ(isJapaneseLetterOrDigitByte(static_cast<std::uint32_t>(code)),
+              std::isalnum(code) != 0)
         << std::hex << code;
   }
   std::setlocale(LC_ALL, saved.c_str());

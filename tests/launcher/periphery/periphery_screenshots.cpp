@@ -41,8 +41,8 @@ void capture(HWND window, const wchar_t* name) {
   file.bfType = 0x4D42;
   file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
   file.bfSize = file.bfOffBits + stride * height;
-  HANDLE out = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           0, nullptr);
+  HANDLE out = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(out, &file, sizeof(file), &written, nullptr);
   WriteFile(out, &info.bmiHeader, sizeof(info.bmiHeader), &written, nullptr);

@@ -142,8 +142,8 @@ TEST(RowIconsTest, TypeIconsAreAskedOncePerExtension) {
   EXPECT_EQ(icons.iconFor(u"D:\\sleeping\\c.txt"), first);
   EXPECT_NE(icons.iconFor(u"C:\\gone\\d.doc"), first);
   EXPECT_NE(icons.iconFor(u"C:\\gone.dir\\noextension"), first);
-  EXPECT_EQ(shell.typeAsked, (Texts{u"C:\\gone\\a.TXT", u"C:\\gone\\d.doc",
-                                    u"C:\\gone.dir\\noextension"}));
+  EXPECT_EQ(shell.typeAsked,
+            (Texts{u"C:\\gone\\a.TXT", u"C:\\gone\\d.doc", u"C:\\gone.dir\\noextension"}));
   EXPECT_EQ(shell.fileAsked.size(), 4u);  // not the file on the sleeping drive
 }
 

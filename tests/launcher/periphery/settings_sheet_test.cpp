@@ -18,8 +18,8 @@
 
 namespace {
 
-using test_support::ModalScript;
 using test_support::findDialog;
+using test_support::ModalScript;
 using test_support::textOf;
 using Calls = std::vector<std::string>;
 

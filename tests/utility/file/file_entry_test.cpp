@@ -143,7 +143,8 @@ TEST_F(FileEntryTest, RemoveTakesFilesAndEmptyFoldersOnly) {
 
   const std::u16string full = dir.file(u"full");
   EXPECT_EQ(failureOf([&] { PathEntry(full).remove(); }),
-            u"ディレクトリ \"" + full + u"\" の削除に失敗しました。WindowsAPIエラー(145)が発生したため、");
+            u"ディレクトリ \"" + full +
+                u"\" の削除に失敗しました。WindowsAPIエラー(145)が発生したため、");
   EXPECT_TRUE(present(u"full/inner.txt"));
   const std::u16string missing = dir.file(u"missing");
   EXPECT_EQ(failureOf([&] { PathEntry(missing).remove(); }),
@@ -181,7 +182,10 @@ TEST_F(FileEntryTest, CopiesAFolderWithEverythingInIt) {
 TEST_F(FileEntryTest, MoveRenamesButNeverReplaces) {
   const std::u16string source = dir.writeFile(u"a.txt", "a");
   const std::u16string existing = dir.writeFile(u"b.txt", "b");
-  EXPECT_EQ(failureOf([&] { PathEntry(source).moveTo(existing); }).rfind(u"ファイルの移動に失敗しました。", 0), 0u);
+  EXPECT_EQ(failureOf([&] {
+              PathEntry(source).moveTo(existing);
+            }).rfind(u"ファイルの移動に失敗しました。", 0),
+            0u);
   EXPECT_EQ(TempDir::readFile(existing), "b");
   PathEntry(source).moveTo(dir.file(u"c.txt"));
   EXPECT_FALSE(present(u"a.txt"));
@@ -223,7 +227,8 @@ TEST_F(FileEntryTest, MovingAFolderToAnotherVolumeKeepsWhatItsLinksPointTo) {
   makeFolder(u"tree");
   dir.writeFile(u"tree/a.txt", "a");
   std::error_code linkError;
-  fs::create_directory_symlink(fs::path(dir.file(u"outside")), fs::path(dir.file(u"tree/link")), linkError);
+  fs::create_directory_symlink(fs::path(dir.file(u"outside")), fs::path(dir.file(u"tree/link")),
+                               linkError);
   if (linkError) GTEST_SKIP() << "no folder links here";
   const std::u16string target = volume + u"/ruvo-move-link-" + namePart(dir.path());
   PathEntry(dir.file(u"tree")).moveTo(target);

@@ -23,8 +23,8 @@ using Files = std::map<std::u16string, std::string>;
 struct FakeDisk {
   Files files;
   int operations = 0;
-  int failAt = 0;                // the number of the operation that fails; 0 for none
-  int renameRefusals = 0;        // renames refused with refusalCode before one goes through
+  int failAt = 0;          // the number of the operation that fails; 0 for none
+  int renameRefusals = 0;  // renames refused with refusalCode before one goes through
   std::uint32_t refusalCode = 0;
   std::vector<Files> snapshots;  // the files before each operation, as a crash would leave them
 
@@ -38,7 +38,8 @@ struct FakeDisk {
 
 class FakeOutput : public tansy::OutputStream {
  public:
-  FakeOutput(std::shared_ptr<FakeDisk> disk, std::u16string path) : disk_(std::move(disk)), path_(std::move(path)) {}
+  FakeOutput(std::shared_ptr<FakeDisk> disk, std::u16string path)
+      : disk_(std::move(disk)), path_(std::move(path)) {}
   void write(const void* buffer, std::size_t n) override {
     const char* bytes = static_cast<const char*>(buffer);
     if (disk_->failsNow()) {
@@ -62,7 +63,8 @@ class FakeOutput : public tansy::OutputStream {
 
 class FakeEntry : public tansy::FileEntry {
  public:
-  FakeEntry(std::shared_ptr<FakeDisk> disk, std::u16string path) : disk_(std::move(disk)), path_(std::move(path)) {}
+  FakeEntry(std::shared_ptr<FakeDisk> disk, std::u16string path)
+      : disk_(std::move(disk)), path_(std::move(path)) {}
 
   bool exists() const override { return disk_->files.count(path_) != 0; }
   bool isDirectory() const override { return false; }
@@ -89,7 +91,9 @@ class FakeEntry : public tansy::FileEntry {
     disk_->files[path_].clear();
     return std::make_unique<FakeOutput>(disk_, path_);
   }
-  std::unique_ptr<tansy::EntryEnumerator> enumerate() const override { throw tansy::Exception(u"unused"); }
+  std::unique_ptr<tansy::EntryEnumerator> enumerate() const override {
+    throw tansy::Exception(u"unused");
+  }
   void remove() const override {
     if (disk_->failsNow() || !exists()) FakeDisk::fail();
     disk_->files.erase(path_);
@@ -120,7 +124,8 @@ const std::string kNew = "new settings, complete as well";
 TEST(FileReplaceTest, EveryFailingOperationLeavesTheOldFileWholeAndNoTemporaryFile) {
   for (const bool hadOld : {true, false}) {
     for (int failAt = 1;; ++failAt) {
-      SCOPED_TRACE(::testing::Message() << "old file " << hadOld << ", failing operation " << failAt);
+      SCOPED_TRACE(::testing::Message()
+                   << "old file " << hadOld << ", failing operation " << failAt);
       auto disk = std::make_shared<FakeDisk>();
       if (hadOld) disk->files[kTarget] = kOld;
       disk->failAt = failAt;
@@ -206,7 +211,8 @@ TEST(FileReplaceTest, TheTemporaryFileIsNamedAfterTheTargetAndThisProcess) {
   const std::u16string prefix = u"C:/data/DB.ruvo_bin_10.tmp-";
   ASSERT_GT(name.size(), prefix.size());
   EXPECT_EQ(name.substr(0, prefix.size()), prefix);
-  EXPECT_EQ(name.find_first_not_of(u"0123456789", prefix.size()), std::u16string::npos) << test_support::toUtf8(name);
+  EXPECT_EQ(name.find_first_not_of(u"0123456789", prefix.size()), std::u16string::npos)
+      << test_support::toUtf8(name);
 }
 
 TEST(FileReplaceTest, RealFilesAreReplacedInPlace) {
@@ -221,7 +227,8 @@ TEST(FileReplaceTest, RealFilesAreReplacedInPlace) {
   EXPECT_EQ(test_support::TempDir::readFile(fresh), "first");
 
   tansy::PathEntry(dir.file(u"folder")).createDirectory();
-  EXPECT_THROW(tansy::replaceFileContent(tansy::PathEntry(dir.file(u"folder")), "x"), tansy::Exception);
+  EXPECT_THROW(tansy::replaceFileContent(tansy::PathEntry(dir.file(u"folder")), "x"),
+               tansy::Exception);
   EXPECT_TRUE(tansy::PathEntry(dir.file(u"folder")).isDirectory());
 }
 

@@ -15,11 +15,8 @@ TEST(PathTest, SplitsAtTheLastSlash) {
     const char16_t* directory;
     const char16_t* name;
   } cases[] = {
-      {u"a/b/c", u"a/b", u"c"},
-      {u"abc", u"", u"abc"},
-      {u"/abc", u"", u"abc"},
-      {u"C:/x/", u"C:/x", u""},
-      {u"", u"", u""},
+      {u"a/b/c", u"a/b", u"c"}, {u"abc", u"", u"abc"}, {u"/abc", u"", u"abc"},
+      {u"C:/x/", u"C:/x", u""}, {u"", u"", u""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(directoryPart(c.path), c.directory) << toUtf8(c.path);

@@ -31,12 +31,9 @@ TEST(TimeStampTest, UtcConversionsAgreeBothWays) {
     TimeStamp stamp;
     DateTime time;
   } cases[] = {
-      {0, dateTime(1970, 1, 1, 0, 0, 0)},
-      {1041379200, dateTime(2003, 1, 1, 0, 0, 0)},
-      {951825600, dateTime(2000, 2, 29, 12, 0, 0)},
-      {2147483648u, dateTime(2038, 1, 19, 3, 14, 8)},
-      {4102444800u, dateTime(2100, 1, 1, 0, 0, 0)},
-      {4294967295u, dateTime(2106, 2, 7, 6, 28, 15)},
+      {0, dateTime(1970, 1, 1, 0, 0, 0)},           {1041379200, dateTime(2003, 1, 1, 0, 0, 0)},
+      {951825600, dateTime(2000, 2, 29, 12, 0, 0)}, {2147483648u, dateTime(2038, 1, 19, 3, 14, 8)},
+      {4102444800u, dateTime(2100, 1, 1, 0, 0, 0)}, {4294967295u, dateTime(2106, 2, 7, 6, 28, 15)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(timeStampFromUtc(c.time), c.stamp) << toUtf8(dateTimeText(c.time));
@@ -53,15 +50,18 @@ TEST(TimeStampTest, TimesOutsideTheStampRangeClampToItsEnds) {
 }
 
 TEST(TimeStampTest, FieldsOutOfRangeCarryOn) {
-  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 13, 1, 0, 0, 0)), timeStampFromUtc(dateTime(2004, 1, 1, 0, 0, 0)));
-  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 0, 1, 0, 0, 0)), timeStampFromUtc(dateTime(2002, 12, 1, 0, 0, 0)));
-  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 1, 32, 24, 0, 0)), timeStampFromUtc(dateTime(2003, 2, 2, 0, 0, 0)));
+  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 13, 1, 0, 0, 0)),
+            timeStampFromUtc(dateTime(2004, 1, 1, 0, 0, 0)));
+  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 0, 1, 0, 0, 0)),
+            timeStampFromUtc(dateTime(2002, 12, 1, 0, 0, 0)));
+  EXPECT_EQ(timeStampFromUtc(dateTime(2003, 1, 32, 24, 0, 0)),
+            timeStampFromUtc(dateTime(2003, 2, 2, 0, 0, 0)));
 }
 
 TEST(TimeStampTest, LocalTimeDiffersFromUtcByTheZoneOffsetOnly) {
   const DateTime time = dateTime(2003, 1, 15, 12, 0, 0);
-  const std::int64_t offset =
-      static_cast<std::int64_t>(timeStampFromLocal(time)) - static_cast<std::int64_t>(timeStampFromUtc(time));
+  const std::int64_t offset = static_cast<std::int64_t>(timeStampFromLocal(time)) -
+                              static_cast<std::int64_t>(timeStampFromUtc(time));
   EXPECT_LE(offset < 0 ? -offset : offset, 14 * 3600);
   EXPECT_EQ(offset % 900, 0);
 }

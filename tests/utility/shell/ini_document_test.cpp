@@ -65,9 +65,9 @@ TEST(IniDocumentTest, ParsesPairsIntoSections) {
   const struct {
     const char16_t* key;
     const char16_t* value;
-  } expected[] = {{u"key", u"value"},         {u"spaced key", u"spaced value"},
-                  {u"quoted", u"in quotes"},  {u"lone", u"\""},
-                  {u"empty", u""},            {u"equals", u"a=b"},
+  } expected[] = {{u"key", u"value"},        {u"spaced key", u"spaced value"},
+                  {u"quoted", u"in quotes"}, {u"lone", u"\""},
+                  {u"empty", u""},           {u"equals", u"a=b"},
                   {u"after", u"unclosed"}};
   ASSERT_EQ(document.sections()[1].pairs.size(), std::size(expected));
   for (const auto& e : expected) {
@@ -82,7 +82,8 @@ TEST(IniDocumentTest, ParsesPairsIntoSections) {
 }
 
 TEST(IniDocumentTest, RepeatedHeaderContinuesItsSection) {
-  const IniDocument document = parsed({u"[a]", u"x=1", u"[b]", u"y=2", u"[a]", u"x=3", u"[]", u"z=4"});
+  const IniDocument document =
+      parsed({u"[a]", u"x=1", u"[b]", u"y=2", u"[a]", u"x=3", u"[]", u"z=4"});
   ASSERT_EQ(document.sections().size(), 3u);
   EXPECT_EQ(document.section(u"a")->pairs.size(), 2u);
   EXPECT_EQ(*document.value(u"a", u"x"), u"1");  // the first of duplicate keys

@@ -51,7 +51,8 @@ TEST(InternetShortcutTest, WithoutTheUrlThrows) {
 
 TEST(InternetShortcutTest, ReadsAFile) {
   test_support::TempDir dir;
-  const std::u16string path = dir.writeFile(u"link.url", "[InternetShortcut]\r\nURL=file:///c:/x\r\n");
+  const std::u16string path =
+      dir.writeFile(u"link.url", "[InternetShortcut]\r\nURL=file:///c:/x\r\n");
   EXPECT_EQ(readInternetShortcutUrl(path), u"file:///c:/x");
   EXPECT_THROW(readInternetShortcutUrl(dir.file(u"missing.url")), Exception);
 }

@@ -50,7 +50,10 @@ TEST(AnsiDecoderTest, CharacterAcrossThePieceBorder) {
   for (const char* head : {"", "line\n", "line\r"}) {
     std::string bytes = head;
     bytes += std::string(65535 - bytes.size(), 'a');
-    bytes += "\x82\xA0" "tail\n" "\x82\xA0";
+    bytes +=
+        "\x82\xA0"
+        "tail\n"
+        "\x82\xA0";
     std::u16string expected(head, head + std::char_traits<char>::length(head));
     expected += std::u16string(65535 - expected.size(), u'a');
     expected += u"あtail\nあ";
@@ -74,8 +77,8 @@ TEST(AnsiDecoderTest, CharacterAcrossThePieceBorder) {
 }
 
 TEST(AnsiDecoderTest, InvalidBytesAreBadFormat) {
-  for (const std::string& bytes : {std::string("ab\x82"), std::string("ab\x82\nc"),
-                                  std::string(70000, 'a') + "\n\x82"}) {
+  for (const std::string& bytes :
+       {std::string("ab\x82"), std::string("ab\x82\nc"), std::string(70000, 'a') + "\n\x82"}) {
     const auto e = test_support::thrownBy<Exception>([&] { decodeAll(bytes); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), ErrorKind::BadFormat);
@@ -93,7 +96,8 @@ TEST(AnsiDecoderTest, ReadSkipAndPeekDeliverUnits) {
   decoder.skip(2);
   LookaheadReader::Window w = decoder.peek(6);
   ASSERT_EQ(w.size, 4u);
-  EXPECT_EQ(test_support::unitBytes(std::u16string(u"yz\0", 3)), std::string(reinterpret_cast<const char*>(w.data), 6));
+  EXPECT_EQ(test_support::unitBytes(std::u16string(u"yz\0", 3)),
+            std::string(reinterpret_cast<const char*>(w.data), 6));
   EXPECT_EQ(decoder.available(), 4u);
 }
 

@@ -31,8 +31,7 @@ TEST(FileStreamTest, OpenFailuresSayTheStreamDidNotOpen) {
   dir.writeFile(u"exists", "x");
   expectOpenFailure([](const std::u16string& p) { FileInputStream in(p, readWrite); },
                     dir.file(u"missing"));
-  expectOpenFailure([](const std::u16string& p) { FileInputStream in(p, readWrite); },
-                    dir.path());
+  expectOpenFailure([](const std::u16string& p) { FileInputStream in(p, readWrite); }, dir.path());
   expectOpenFailure(
       [](const std::u16string& p) { FileOutputStream out(p, file_disposition::createNew, 0); },
       dir.file(u"exists"));

@@ -74,8 +74,7 @@ TEST(LineReaderTest, DetectLooksPastTheWindowAfterCr) {
   for (std::size_t length : {1021u, 1022u, 1023u, 2047u, 2048u, 65535u}) {
     std::string bytes(length, 'x');
     bytes += "\r\ny\r\n";
-    EXPECT_EQ(readLines(bytes, LineEnd::Detect),
-              (Lines{std::u16string(length, u'x'), u"y", u""}))
+    EXPECT_EQ(readLines(bytes, LineEnd::Detect), (Lines{std::u16string(length, u'x'), u"y", u""}))
         << length;
   }
 }

@@ -26,7 +26,9 @@ TEST(AnsiEncoderTest, EncodesThroughItsBufferAndFlushesAtTheEnd) {
   std::string bytes;
   for (int i = 0; i < 700; ++i) {
     text += u"あa\r\n";
-    bytes += "\x82\xA0" "a\r\n";
+    bytes +=
+        "\x82\xA0"
+        "a\r\n";
   }
   encoder.writeText(text.substr(0, 1000));
   const std::string units = unitBytes(text.substr(1000));
@@ -40,8 +42,8 @@ TEST(AnsiEncoderTest, EncodesThroughItsBufferAndFlushesAtTheEnd) {
 }
 
 TEST(AnsiEncoderTest, UnconvertibleTextIsBadFormat) {
-  for (const std::u16string& text : {std::u16string(u"a\xD800"), std::u16string(u"😀"),
-                                    std::u16string(u"\x0100")}) {
+  for (const std::u16string& text :
+       {std::u16string(u"a\xD800"), std::u16string(u"😀"), std::u16string(u"\x0100")}) {
     MemoryOutputStream target;
     AnsiEncoder encoder(target);
     const auto e = test_support::thrownBy<Exception>([&] { encoder.writeText(text); });
@@ -57,7 +59,11 @@ TEST(Utf16WriterTest, MarkFirstThenUnitsLittleEndian) {
   writer.write(u"A\x3042");
   writer.write(std::u16string(5000, u'\x1234'));
   writer.flush();
-  std::string expected("\xFF\xFE" "A\0" "\x42\x30", 6);
+  std::string expected(
+      "\xFF\xFE"
+      "A\0"
+      "\x42\x30",
+      6);
   for (int i = 0; i < 5000; ++i) expected += "\x34\x12";
   EXPECT_EQ(target.bytes(), expected);
   EXPECT_EQ(target.flushCount(), 1u);
@@ -132,7 +138,8 @@ TEST(TextWriterTest, LongTextPassesThroughTheBuffer) {
   writer.write(text.substr(511));
   writer.flush();
   EXPECT_EQ(bytes.flushCount(), 1u);
-  EXPECT_EQ(bytes.bytes(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  EXPECT_EQ(bytes.bytes(),
+            std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
 }
 
 TEST(ByteOrderMarkTest, SkippedOnlyWhenPresent) {
@@ -140,7 +147,10 @@ TEST(ByteOrderMarkTest, SkippedOnlyWhenPresent) {
     std::string bytes;
     std::string rest;
   } cases[] = {
-      {std::string("\xFF\xFE" "a\0", 4), std::string("a\0", 2)},
+      {std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       std::string("a\0", 2)},
       {std::string("a\0b\0", 4), std::string("a\0b\0", 4)},
       {std::string("\xFE\xFF\0a", 4), std::string("\xFE\xFF\0a", 4)},
       {"\xFF\xFE", ""},

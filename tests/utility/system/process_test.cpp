@@ -69,9 +69,7 @@ TEST(ProcessTest, ChildOutlivesTheProcessObject) {
   test_support::TempDir dir;
   const std::u16string go = dir.file(u"go");
   const std::u16string done = dir.file(u"done");
-  {
-    Process process(child(), u"wait-for " + quoted(go) + u" " + quoted(done));
-  }
+  { Process process(child(), u"wait-for " + quoted(go) + u" " + quoted(done)); }
   // The child was still waiting for "go" when the object went away; it must
   // still be there to answer.
   dir.writeFile(u"go", "");
@@ -80,7 +78,8 @@ TEST(ProcessTest, ChildOutlivesTheProcessObject) {
 
 TEST(ProcessTest, MissingProgramThrows) {
   test_support::TempDir dir;
-  const auto e = test_support::thrownBy<WinApiError>([&] { Process process(dir.file(u"missing.exe"), u""); });
+  const auto e =
+      test_support::thrownBy<WinApiError>([&] { Process process(dir.file(u"missing.exe"), u""); });
   ASSERT_TRUE(e);
   EXPECT_EQ(e->detail(), u"プロセスの生成に失敗しました。");
   EXPECT_EQ(e->errorCode(), 2u);

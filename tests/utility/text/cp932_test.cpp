@@ -45,24 +45,24 @@ TEST(Cp932, DecodesStrictly) {
   const DecodeCase cases[] = {
       {{}, true, u""},
       {{'a', 0x00, 'b'}, true, std::u16string(u"a\0b", 3)},
-      {{0x5C, 0x7E}, true, u"\\~"},         // ASCII stays ASCII (no yen sign)
+      {{0x5C, 0x7E}, true, u"\\~"},  // ASCII stays ASCII (no yen sign)
       {{0x80}, true, u"\x0080"},
       {{0xA1, 0xB1, 0xDF}, true, u"\xFF61\xFF71\xFF9F"},  // half-width katakana
       {{0x82, 0xA0, 0x88, 0x9F}, true, u"\x3042\x4E9C"},  // あ亜
       {{0x93, 0xFA, 0x96, 0x7B}, true, u"\x65E5\x672C"},  // 日本
       {{0x81, 0x5F, 0x81, 0x60}, true, u"\xFF3C\xFF5E"},  // full-width backslash, tilde
       {{0x87, 0x40, 0x87, 0x54}, true, u"\x2460\x2160"},  // NEC row 13: ① Ⅰ
-      {{0x87, 0x90}, true, u"\x2252"},      // NEC duplicate of 0x81E0
+      {{0x87, 0x90}, true, u"\x2252"},                    // NEC duplicate of 0x81E0
       {{0xED, 0x40, 0xFA, 0x5C}, true, u"\x7E8A\x7E8A"},  // NEC-selected and IBM forms
       {{0xF0, 0x40, 0xF9, 0xFC}, true, u"\xE000\xE757"},  // user-defined area
-      {{'a', 0x81}, false, u""},            // lead byte cut off at the end
+      {{'a', 0x81}, false, u""},                          // lead byte cut off at the end
       {{0x81}, false, u""},
-      {{0x81, 0x20}, false, u""},           // trail byte out of range
+      {{0x81, 0x20}, false, u""},  // trail byte out of range
       {{0x81, 0x7F}, false, u""},
       {{0x81, 0xFD}, false, u""},
-      {{0x85, 0x40}, false, u""},           // unassigned row
-      {{0x81, 0xAD}, false, u""},           // unassigned cell
-      {{0xA0}, false, u""},                 // single bytes Windows maps only as best fit
+      {{0x85, 0x40}, false, u""},  // unassigned row
+      {{0x81, 0xAD}, false, u""},  // unassigned cell
+      {{0xA0}, false, u""},        // single bytes Windows maps only as best fit
       {{0xFD}, false, u""},
       {{0xFF}, false, u""},
       {{'o', 'k', 0xFE}, false, u""},
@@ -87,21 +87,21 @@ TEST(Cp932, EncodesStrictlyInWindowsPreferredForm) {
       {u"", true, {}},
       {std::u16string(u"C:\\a\0", 5), true, {'C', ':', 0x5C, 'a', 0x00}},
       {u"\x65E5\x672C\xFF71", true, {0x93, 0xFA, 0x96, 0x7B, 0xB1}},
-      {u"\x2252", true, {0x81, 0xE0}},      // JIS X 0208 form before the NEC one
+      {u"\x2252", true, {0x81, 0xE0}},                    // JIS X 0208 form before the NEC one
       {u"\x2235\xFFE2", true, {0x81, 0xE6, 0x81, 0xCA}},  // before the NEC and IBM ones
       {u"\x2160\x2460", true, {0x87, 0x54, 0x87, 0x40}},  // NEC form before the IBM one
-      {u"\x2170", true, {0xFA, 0x40}},      // small Roman numeral: IBM form only
-      {u"\x7E8A", true, {0xFA, 0x5C}},      // IBM form before the NEC-selected one
+      {u"\x2170", true, {0xFA, 0x40}},                    // small Roman numeral: IBM form only
+      {u"\x7E8A", true, {0xFA, 0x5C}},                    // IBM form before the NEC-selected one
       {u"\xE000", true, {0xF0, 0x40}},
       {u"\x0080", true, {0x80}},
-      {u"C:\\\x00A5", false, {}},           // yen sign: a best fit to 0x5C only
-      {u"\x203E", false, {}},               // overline: best fit to 0x7E
-      {u"\x00A2", false, {}},               // cent sign: best fit to U+FFE0
-      {u"\x301C", false, {}},               // wave dash: best fit to U+FF5E
-      {u"\x2212", false, {}},               // minus sign: best fit to U+FF0D
-      {u"\xF8F0", false, {}},               // its byte 0xA0 does not decode strictly
-      {u"a\xD83D\xDE00", false, {}},        // outside the BMP
-      {u"\xD800", false, {}},               // lone surrogates
+      {u"C:\\\x00A5", false, {}},     // yen sign: a best fit to 0x5C only
+      {u"\x203E", false, {}},         // overline: best fit to 0x7E
+      {u"\x00A2", false, {}},         // cent sign: best fit to U+FFE0
+      {u"\x301C", false, {}},         // wave dash: best fit to U+FF5E
+      {u"\x2212", false, {}},         // minus sign: best fit to U+FF0D
+      {u"\xF8F0", false, {}},         // its byte 0xA0 does not decode strictly
+      {u"a\xD83D\xDE00", false, {}},  // outside the BMP
+      {u"\xD800", false, {}},         // lone surrogates
       {u"\xDC00", false, {}},
       {u"\xFFFF", false, {}},
   };
@@ -119,8 +119,8 @@ TEST(Cp932, EncodesStrictlyInWindowsPreferredForm) {
 TEST(Cp932, TablesAreConsistent) {
   std::size_t decodable = 0;
   for (unsigned seq = 0; seq < 0x10100; ++seq) {
-    const Bytes bytes = seq < 0x100 ? Bytes{std::uint8_t(seq)}
-                                    : Bytes{std::uint8_t(seq >> 8), std::uint8_t(seq)};
+    const Bytes bytes =
+        seq < 0x100 ? Bytes{std::uint8_t(seq)} : Bytes{std::uint8_t(seq >> 8), std::uint8_t(seq)};
     std::u16string text;
     if (!decode(bytes, &text) || text.size() != 1) continue;
     ++decodable;

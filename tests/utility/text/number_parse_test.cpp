@@ -37,11 +37,14 @@ TEST(NumberParse, FollowsTheRuntimeRules) {
       {u"4294967295", 10, {0x7FFFFFFF, 10, true}, {0xFFFFFFFF, 10, false}},
       {u"4294967296", 10, {0x7FFFFFFF, 10, true}, {0xFFFFFFFF, 10, true}},
       {u"-4294967296", 10, {0x80000000, 11, true}, {0xFFFFFFFF, 11, true}},
-      {u"99999999999999999999x", 10, {0x7FFFFFFF, 20, true}, {0xFFFFFFFF, 20, true}},  // reads all digits
+      {u"99999999999999999999x",
+       10,
+       {0x7FFFFFFF, 20, true},
+       {0xFFFFFFFF, 20, true}},  // reads all digits
       {u"0x1F", 16, {31, 4, false}, {31, 4, false}},
       {u"-0X1f", 16, {0xFFFFFFE1, 5, false}, {0xFFFFFFE1, 5, false}},
       {u"1F", 16, {31, 2, false}, {31, 2, false}},
-      {u"0x", 16, {0, 0, false}, {0, 0, false}},    // a prefix alone is no number
+      {u"0x", 16, {0, 0, false}, {0, 0, false}},  // a prefix alone is no number
       {u"0xg", 16, {0, 0, false}, {0, 0, false}},
       {u"0xFFFFFFFF", 16, {0x7FFFFFFF, 10, true}, {0xFFFFFFFF, 10, false}},
       {u"0x1F", 10, {0, 1, false}, {0, 1, false}},
@@ -56,8 +59,13 @@ TEST(NumberParse, FollowsTheRuntimeRules) {
       {u"\x0661\x0660", 10, {10, 2, false}, {10, 2, false}},  // Arabic-Indic digits
       {u"\xFF41", 36, {0, 0, false}, {0, 0, false}},          // letters only in ASCII
       {u"\x00B2", 10, {0, 0, false}, {0, 0, false}},
-      {std::u16string(u"1\0" u"2", 3), 10, {1, 1, false}, {1, 1, false}},
-      {u"12", 1, {0, 0, false}, {0, 0, false}},     // no such radix
+      {std::u16string(u"1\0"
+                      u"2",
+                      3),
+       10,
+       {1, 1, false},
+       {1, 1, false}},
+      {u"12", 1, {0, 0, false}, {0, 0, false}},  // no such radix
       {u"12", 37, {0, 0, false}, {0, 0, false}},
       {u"12", -1, {0, 0, false}, {0, 0, false}},
   };
@@ -65,11 +73,13 @@ TEST(NumberParse, FollowsTheRuntimeRules) {
     const tansy::ParsedNumber s = tansy::parseSignedNumber(r.text, r.radix);
     EXPECT_EQ(s.bits, r.asSigned.bits) << testing::PrintToString(r.text) << " radix " << r.radix;
     EXPECT_EQ(s.end, r.asSigned.end) << testing::PrintToString(r.text) << " radix " << r.radix;
-    EXPECT_EQ(s.overflow, r.asSigned.overflow) << testing::PrintToString(r.text) << " radix " << r.radix;
+    EXPECT_EQ(s.overflow, r.asSigned.overflow)
+        << testing::PrintToString(r.text) << " radix " << r.radix;
     const tansy::ParsedNumber u = tansy::parseUnsignedNumber(r.text, r.radix);
     EXPECT_EQ(u.bits, r.asUnsigned.bits) << testing::PrintToString(r.text) << " radix " << r.radix;
     EXPECT_EQ(u.end, r.asUnsigned.end) << testing::PrintToString(r.text) << " radix " << r.radix;
-    EXPECT_EQ(u.overflow, r.asUnsigned.overflow) << testing::PrintToString(r.text) << " radix " << r.radix;
+    EXPECT_EQ(u.overflow, r.asUnsigned.overflow)
+        << testing::PrintToString(r.text) << " radix " << r.radix;
   }
 }
 

@@ -8,7 +8,9 @@ namespace {
 TEST(Utf8Test, RoundTripsEveryLength) {
   const std::u16string text = u"a\u00E9\u3042\U0001F600/\u30D5\u30A1\u30A4\u30EB";
   const std::string bytes = utf16ToUtf8(text);
-  EXPECT_EQ(bytes, "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80/\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB");
+  EXPECT_EQ(
+      bytes,
+      "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80/\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB");
   EXPECT_EQ(utf8ToUtf16(bytes), text);
 }
 
@@ -17,10 +19,10 @@ TEST(Utf8Test, IllFormedBytesBecomeReplacementCharacters) {
     const char* bytes;
     const char16_t* text;
   } cases[] = {
-      {"\x80", u"\uFFFD"},               // lone continuation byte
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},     // overlong "/"
-      {"\xE3\x81", u"\uFFFD\uFFFD"},     // cut short
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+      {"\x80", u"\uFFFD"},                                // lone continuation byte
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong "/"
+      {"\xE3\x81", u"\uFFFD\uFFFD"},                      // cut short
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
       {"a\xFFz", u"a\uFFFDz"},
   };

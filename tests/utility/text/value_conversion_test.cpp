@@ -84,10 +84,16 @@ TEST(ValueConversionTest, Booleans) {
     bool ok;
     bool value;
   } cases[] = {
-      {u"true", true, true},          {u" \t true \r\n", true, true},
-      {u"false", true, false},        {u"\x3000" u"false", true, false},
-      {u"True", false, false},        {u"TRUE", false, false},
-      {u"", false, false},            {u"t rue", false, false},
+      {u"true", true, true},
+      {u" \t true \r\n", true, true},
+      {u"false", true, false},
+      {u"\x3000"
+       u"false",
+       true, false},
+      {u"True", false, false},
+      {u"TRUE", false, false},
+      {u"", false, false},
+      {u"t rue", false, false},
       {u"1", false, false},
   };
   for (const auto& c : cases) {

@@ -27,11 +27,14 @@ struct DeclarationCase {
 
 TEST(XmlDeclarationTest, AcceptsExactlyTheOneShape) {
   const DeclarationCase cases[] = {
-      {"version and encoding", u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?>", true, u"1.0",
-       u"ISO-10646-UCS-2", false},
-      {"space before ?>", u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\" ?>", false, u"", u"", false},
-      {"encoding starting with a digit", u"<?xml version=\"1.0\" encoding=\"8bit\"?>", false, u"", u"", false},
-      {"encoding holding A", u"<?xml version=\"1.0\" encoding=\"sjis-A_1.x\"?>", true, u"1.0", u"sjis-A_1.x", false},
+      {"version and encoding", u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?>", true,
+       u"1.0", u"ISO-10646-UCS-2", false},
+      {"space before ?>", u"<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\" ?>", false, u"", u"",
+       false},
+      {"encoding starting with a digit", u"<?xml version=\"1.0\" encoding=\"8bit\"?>", false, u"",
+       u"", false},
+      {"encoding holding A", u"<?xml version=\"1.0\" encoding=\"sjis-A_1.x\"?>", true, u"1.0",
+       u"sjis-A_1.x", false},
       {"version only, apostrophes", u"<?xml version='1.0'?>", true, u"1.0", u"", false},
       {"one space around =", u"<?xml version = \"1.0\"?>", true, u"1.0", u"", false},
       {"TAB, CR and LF are spaces", u"<?xml\tversion\r=\n'1'?>", true, u"1", u"", false},
@@ -42,14 +45,18 @@ TEST(XmlDeclarationTest, AcceptsExactlyTheOneShape) {
       {"empty version", u"<?xml version=\"\"?>", true, u"", u"", false},
       {"every version unit", u"<?xml version=\"aZ09_.:-\"?>", true, u"aZ09_.:-", u"", false},
       {"other unit in the version", u"<?xml version=\"1 0\"?>", false, u"", u"", false},
-      {"encoding quote is not checked", u"<?xml version=\"1.0\" encoding=|UTF-8|?>", true, u"1.0", u"UTF-8", false},
-      {"colon not in an encoding", u"<?xml version=\"1.0\" encoding=\"a:b\"?>", false, u"", u"", false},
-      {"standalone yes", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>", true, u"1.0", u"UTF-16",
-       true},
-      {"standalone no", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone='no'?>", true, u"1.0", u"UTF-16",
+      {"encoding quote is not checked", u"<?xml version=\"1.0\" encoding=|UTF-8|?>", true, u"1.0",
+       u"UTF-8", false},
+      {"colon not in an encoding", u"<?xml version=\"1.0\" encoding=\"a:b\"?>", false, u"", u"",
        false},
-      {"standalone other", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"maybe\"?>", false, u"", u"", false},
-      {"standalone without encoding", u"<?xml version=\"1.0\" standalone=\"yes\"?>", false, u"", u"", false},
+      {"standalone yes", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>", true,
+       u"1.0", u"UTF-16", true},
+      {"standalone no", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone='no'?>", true,
+       u"1.0", u"UTF-16", false},
+      {"standalone other", u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"maybe\"?>",
+       false, u"", u"", false},
+      {"standalone without encoding", u"<?xml version=\"1.0\" standalone=\"yes\"?>", false, u"",
+       u"", false},
       {"upper-case XML", u"<?XML version=\"1.0\"?>", false, u"", u"", false},
       {"missing version", u"<?xml encoding=\"UTF-8\"?>", false, u"", u"", false},
       {"ends inside the version", u"<?xml version=\"1.0", false, u"", u"", false},
@@ -78,7 +85,8 @@ TEST(XmlDeclarationTest, AcceptsExactlyTheOneShape) {
 
 // The document follows right behind the "?>", after the byte order mark.
 TEST(XmlDeclarationTest, LeavesTheSourceBehindTheDeclaration) {
-  TestSource source(SourceKind::Utf16, "\xFF\xFE" + xml_test::utf16Bytes(u"<?xml version=\"1.0\"?>\n<r>t</r>"));
+  TestSource source(SourceKind::Utf16,
+                    "\xFF\xFE" + xml_test::utf16Bytes(u"<?xml version=\"1.0\"?>\n<r>t</r>"));
   tansy::skipByteOrderMark(source.reader());
   XmlDeclaration decl;
   tansy::parseXmlDeclaration(source.reader(), decl);

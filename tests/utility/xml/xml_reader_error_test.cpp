@@ -73,40 +73,46 @@ class XmlReaderErrorTest : public testing::TestWithParam<SourceKind> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothSources, XmlReaderErrorTest, testing::Values(SourceKind::Utf16, SourceKind::Ansi),
+INSTANTIATE_TEST_SUITE_P(BothSources, XmlReaderErrorTest,
+                         testing::Values(SourceKind::Utf16, SourceKind::Ansi),
                          testing::PrintToStringParamName());
 
 TEST_P(XmlReaderErrorTest, ReportsEachErrorWithItsKindAndText) {
   const ErrorCase cases[] = {
-      {"end tag without >", u"<a></a", Walk::Read, ErrorKind::BadFormat, u"終了タグが閉じられていません。"},
-      {"data ends after </", u"<a></", Walk::Skip, ErrorKind::BadFormat, u"終了タグが閉じられていません。"},
+      {"end tag without >", u"<a></a", Walk::Read, ErrorKind::BadFormat,
+       u"終了タグが閉じられていません。"},
+      {"data ends after </", u"<a></", Walk::Skip, ErrorKind::BadFormat,
+       u"終了タグが閉じられていません。"},
       {"< and one dash", u"<a><-b></a>", Walk::Read, ErrorKind::BadFormat, u"要素名が不正です。"},
-      {"comment without -->", u"<a><-- x -></a>", Walk::Skip, ErrorKind::BadFormat, u"コメントが終了していません。"},
+      {"comment without -->", u"<a><-- x -></a>", Walk::Skip, ErrorKind::BadFormat,
+       u"コメントが終了していません。"},
       {"comment cannot close on its opening dashes", u"<-->", Walk::Read, ErrorKind::BadFormat,
        u"コメントが終了していません。"},
-      {"/ not before >", u"<a / >", Walk::Read, ErrorKind::BadFormat, u"不正な位置に文字 '/' がありました。"},
+      {"/ not before >", u"<a / >", Walk::Read, ErrorKind::BadFormat,
+       u"不正な位置に文字 '/' がありました。"},
       {"/ after a value, not before >", u"<a x=\"1\"/x>", Walk::Read, ErrorKind::BadFormat,
        u"不正な位置に文字 '/' がありました。"},
       {"data ends after the name", u"<a", Walk::Read, ErrorKind::BadFormat, u""},
       {"data ends after a value", u"<a x=\"1\" ", Walk::Read, ErrorKind::BadFormat, u""},
       {"data ends in a skipped start tag", u"<a x=\"1\"", Walk::Skip, ErrorKind::BadFormat, u""},
       {"attribute name without =", u"<a x>", Walk::Read, ErrorKind::BadFormat, u""},
-      {"value without closing quote runs to the end", u"<a x=\"1>t</a>", Walk::Read, ErrorKind::BadFormat, u""},
+      {"value without closing quote runs to the end", u"<a x=\"1>t</a>", Walk::Read,
+       ErrorKind::BadFormat, u""},
       {"end tag with nothing open", u"</a>", Walk::Read, ErrorKind::BadUsage, kCannotGoUp},
       {"end tag after the root", u"<a/></a>", Walk::Skip, ErrorKind::BadUsage, kCannotGoUp},
       {"end tag of another element", u"<a></b>", Walk::Read, ErrorKind::BadUsage,
        u"要素 \"b\" から抜けようとしていますが、現在の要素は \"a\" です。"},
       {"space between </ and the name", u"<a></ a>", Walk::Read, ErrorKind::BadUsage,
        u"要素 \"\" から抜けようとしていますが、現在の要素は \"a\" です。"},
-      {"wrong end tag of a skipped element itself", u"<a><b></b></c>", Walk::Skip, ErrorKind::BadUsage,
-       u"要素 \"c\" から抜けようとしていますが、現在の要素は \"a\" です。"},
+      {"wrong end tag of a skipped element itself", u"<a><b></b></c>", Walk::Skip,
+       ErrorKind::BadUsage, u"要素 \"c\" から抜けようとしていますが、現在の要素は \"a\" です。"},
       {"data ends with elements open", u"<a><b x=\"1\">text", Walk::Read, ErrorKind::BadUsage,
        u"以下の要素が閉じられていません。\n<a> <b> "},
       // Skipped elements never enter the stack: only the skipped one shows.
       {"skipped data ends with elements open", u"<a><b/><c>", Walk::Skip, ErrorKind::BadUsage,
        u"以下の要素が閉じられていません。\n<a> "},
-      {"nesting beyond the limit", deepNesting(XmlReader::maxDepth + 1), Walk::Read, ErrorKind::BadUsage,
-       kCannotGoDown},
+      {"nesting beyond the limit", deepNesting(XmlReader::maxDepth + 1), Walk::Read,
+       ErrorKind::BadUsage, kCannotGoDown},
       {"skipped nesting that never closes", deepNesting(100000), Walk::Skip, ErrorKind::BadUsage,
        u"以下の要素が閉じられていません。\n<d> "},
       {"data ends after <", u"<a>x<", Walk::Read, ErrorKind::Other, kEndOfStream},
@@ -138,7 +144,9 @@ TEST_P(XmlReaderErrorTest, EmptyElementCloseWithNothingOpen) {
 // its end or ends in a tansy::Exception, never anything else.
 TEST_P(XmlReaderErrorTest, DocumentCutAnywhere) {
   const std::u16string comment = u"<-- c -->";
-  const std::u16string doc = comment + u"<r a=\"1&amp;2\" b='x'>\n\t<e/>\n\t<t k=\"v\">日本&lt;語</t>\n\t<h>0aff</h>\n</r>";
+  const std::u16string doc =
+      comment +
+      u"<r a=\"1&amp;2\" b='x'>\n\t<e/>\n\t<t k=\"v\">日本&lt;語</t>\n\t<h>0aff</h>\n</r>";
   const bool utf16 = GetParam() == SourceKind::Utf16;
   const std::string bytes = utf16 ? xml_test::utf16Bytes(doc) : tansy::wideToMultibyte(doc);
   const std::size_t commentBytes = utf16 ? 2 * comment.size() : comment.size();
@@ -162,8 +170,8 @@ TEST_P(XmlReaderErrorTest, DocumentCutAnywhere) {
 }
 
 TEST(XmlReaderAnsiError, InvalidMultibyteTextIsBadFormat) {
-  for (const std::string& bytes : {std::string("<a>\x81\x20</a>"), std::string("<a x=\"\x82"),
-                                   std::string("<a>ok</a>\xFF")}) {
+  for (const std::string& bytes :
+       {std::string("<a>\x81\x20</a>"), std::string("<a x=\"\x82"), std::string("<a>ok</a>\xFF")}) {
     TestSource source(SourceKind::Ansi, bytes);
     XmlReader r(source.reader());
     try {

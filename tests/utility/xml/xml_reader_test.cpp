@@ -30,7 +30,8 @@ class XmlReaderTest : public testing::TestWithParam<SourceKind> {
   std::unique_ptr<XmlReader> reader_;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothSources, XmlReaderTest, testing::Values(SourceKind::Utf16, SourceKind::Ansi),
+INSTANTIATE_TEST_SUITE_P(BothSources, XmlReaderTest,
+                         testing::Values(SourceKind::Utf16, SourceKind::Ansi),
                          testing::PrintToStringParamName());
 
 TEST_P(XmlReaderTest, ReadsASettingsFileAsItsReaderWould) {
@@ -67,7 +68,7 @@ TEST_P(XmlReaderTest, ReadsASettingsFileAsItsReaderWould) {
   EXPECT_EQ(r.next(), XmlReader::closed);
 
   EXPECT_FALSE(tansy::findElement(r, u"item"));  // consumed </AppSetting>
-  EXPECT_EQ(r.next(), XmlReader::closed);         // end of data, nothing open
+  EXPECT_EQ(r.next(), XmlReader::closed);        // end of data, nothing open
 }
 
 // What the whole-document walker sees: <name a=v> start, [text], </> end.
@@ -97,7 +98,8 @@ TEST_P(XmlReaderTest, ReadsTheDialect) {
       {"apostrophe quotes", u"<a x='\"'/>", u"<a x=\"></>"},
       {"the five references", u"<a x=\"&lt;&gt;&amp;&apos;&quot;\">&lt;&gt;&amp;&apos;&quot;</a>",
        u"<a x=<>&'\">[<>&'\"]</>"},
-      {"other ampersands stay", u"<a x=\"a&b&amp\">&#60;&nbsp;&amp;amp;</a>", u"<a x=a&b&amp>[&#60;&nbsp;&amp;]</>"},
+      {"other ampersands stay", u"<a x=\"a&b&amp\">&#60;&nbsp;&amp;amp;</a>",
+       u"<a x=a&b&amp>[&#60;&nbsp;&amp;]</>"},
       {"mixed content", u"<a>x<b/>y<c></c>z</a>", u"<a>[x]<b></>[y]<c></>[z]</>"},
       {"text after the root", u"<a/>tail", u"<a></>[tail]"},
       {"CR LF kept in text", u"<a>1\r\n2</a>", u"<a>[1\r\n2]</>"},
@@ -223,7 +225,8 @@ TEST_P(XmlReaderTest, ReadsHexText) {
 // A token far larger than the look-ahead window is found and copied whole.
 TEST_P(XmlReaderTest, ReadsTokensOfMegabytes) {
   const std::u16string big(1 << 20, u'n');
-  std::u16string doc = u"<" + big + u" " + big + u"=\"" + big + u"\">" + big + u"<-- " + big + u" --></" + big + u">";
+  std::u16string doc = u"<" + big + u" " + big + u"=\"" + big + u"\">" + big + u"<-- " + big +
+                       u" --></" + big + u">";
   XmlReader& r = open(doc);
   std::u16string token;
   ASSERT_TRUE(r.nextElement());

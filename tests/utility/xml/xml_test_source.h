@@ -38,7 +38,8 @@ class TestSource {
   }
 
   static TestSource fromText(SourceKind kind, const std::u16string& text) {
-    return TestSource(kind, kind == SourceKind::Utf16 ? utf16Bytes(text) : tansy::wideToMultibyte(text));
+    return TestSource(kind,
+                      kind == SourceKind::Utf16 ? utf16Bytes(text) : tansy::wideToMultibyte(text));
   }
 
   TestSource(TestSource&&) = default;

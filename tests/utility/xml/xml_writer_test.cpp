@@ -33,7 +33,8 @@ std::u16string written(Write write, std::u16string_view prolog = {}) {
   const std::string& b = out.bytes();
   std::u16string text;
   for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
-    text += static_cast<char16_t>(static_cast<unsigned char>(b[i]) | static_cast<unsigned char>(b[i + 1]) << 8);
+    text += static_cast<char16_t>(static_cast<unsigned char>(b[i]) |
+                                  static_cast<unsigned char>(b[i + 1]) << 8);
   }
   return text;
 }
@@ -109,7 +110,8 @@ TEST(XmlWriterTest, IndentsDeepNestingWithOneTabPerLevel) {
     w.closeEmptyElement();
     for (int i = 0; i < 40; ++i) w.endElement(u"e");
   });
-  EXPECT_NE(text.find(u"\n" + std::u16string(40, u'\t') + u"<leaf/>\n" + std::u16string(39, u'\t') + u"</e>"),
+  EXPECT_NE(text.find(u"\n" + std::u16string(40, u'\t') + u"<leaf/>\n" + std::u16string(39, u'\t') +
+                      u"</e>"),
             std::u16string::npos);
 }
 
@@ -121,14 +123,16 @@ TEST(XmlWriterTest, EscapesTheFiveCharactersInValuesAndText) {
               w.text(u"1 < 2 > 0 & \"'");
               w.endElement(u"r");
             }),
-            u"<r v=\"&lt;a&gt; &amp; &apos;b&apos; &quot;c&quot;\">1 &lt; 2 &gt; 0 &amp; &quot;&apos;</r>");
+            u"<r v=\"&lt;a&gt; &amp; &apos;b&apos; &quot;c&quot;\">1 &lt; 2 &gt; 0 &amp; "
+            u"&quot;&apos;</r>");
   EXPECT_EQ(tansy::escapeXml(u"x<>&'\"y"), u"x&lt;&gt;&amp;&apos;&quot;y");
   EXPECT_EQ(tansy::escapeXml(u"日本語\t\n"), u"日本語\t\n");
 }
 
 TEST(XmlWriterTest, WritesHexTextInLowerCase) {
   const std::vector<std::uint8_t> bytes = {0x00, 0x0a, 0xff, 0x7f, 0xb1};
-  EXPECT_EQ(written([&](XmlWriter& w) { w.writeHexText(bytes.data(), bytes.size()); }), u"000aff7fb1");
+  EXPECT_EQ(written([&](XmlWriter& w) { w.writeHexText(bytes.data(), bytes.size()); }),
+            u"000aff7fb1");
 }
 
 // An unbalanced end must not wrap the depth round.
@@ -162,7 +166,9 @@ TEST(XmlWriterTest, FlushReachesTheFileAndTheDestructorWritesOutTheRest) {
 
 class FailingStream : public tansy::OutputStream {
  public:
-  void write(const void*, std::size_t) override { throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 112); }
+  void write(const void*, std::size_t) override {
+    throw tansy::WinApiError(u"ストリームへの書き込みに失敗しました。", 112);
+  }
   void flush() override {}
 };
 
@@ -199,7 +205,8 @@ TEST(XmlWriterTest, TextWithoutMultibyteFormIsBadFormat) {
 // encodings.
 class XmlRoundTripTest : public testing::TestWithParam<SourceKind> {};
 
-INSTANTIATE_TEST_SUITE_P(BothSources, XmlRoundTripTest, testing::Values(SourceKind::Utf16, SourceKind::Ansi),
+INSTANTIATE_TEST_SUITE_P(BothSources, XmlRoundTripTest,
+                         testing::Values(SourceKind::Utf16, SourceKind::Ansi),
                          testing::PrintToStringParamName());
 
 TEST_P(XmlRoundTripTest, ValuesAndTextsComeBackUnchanged) {

@@ -14,7 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   AppSetting setting;
-  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size), false);
+  tansy::MemoryInputStream bytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 false);
   try {
     readSettings(bytes, setting);
   } catch (const tansy::Exception&) {

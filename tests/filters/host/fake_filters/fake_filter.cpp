@@ -137,7 +137,9 @@ const Interface kInterfaces[] = {
     {0x1C0, u"Fake Out Of Memory", u"*.oom", 0x201, kNativeName, kNativePatterns, runOutOfMemory},
 };
 #elif defined(FAKE_THROWING_CONVERT)
-[[maybe_unused]] bool throwing(const ConvertArgs*) { throw std::runtime_error("a conversion that throws"); }
+[[maybe_unused]] bool throwing(const ConvertArgs*) {
+  throw std::runtime_error("a conversion that throws");
+}
 const Interface kInterfaces[] = {
     {0x1A0, u"Fake Throwing", u"*.ft", 0x201, kNativeName, kNativePatterns, throwing},
 };
@@ -161,7 +163,8 @@ const Interface kInterfaces[] = {
 };
 #endif
 
-constexpr std::int32_t kCount = static_cast<std::int32_t>(sizeof kInterfaces / sizeof kInterfaces[0]);
+constexpr std::int32_t kCount =
+    static_cast<std::int32_t>(sizeof kInterfaces / sizeof kInterfaces[0]);
 
 #if defined(FAKE_LONG_TEXT)
 // 5 000 units, one past the limit and more.
@@ -196,8 +199,8 @@ FAKE_EXPORT std::int32_t LINTEL_CDECL GetInterfaceCount() {
 FAKE_EXPORT void LINTEL_CDECL GetFilterInfo(std::int32_t index, FilterInfo* out) {
   if (out == nullptr || index < 0) return;
   const Interface& i = kInterfaces[index % kCount];
-  *out = FilterInfo{i.sourceVersion, i.sourceName, i.sourcePatterns, i.destinationVersion, i.destinationName,
-                    i.destinationPatterns};
+  *out = FilterInfo{i.sourceVersion,      i.sourceName,      i.sourcePatterns,
+                    i.destinationVersion, i.destinationName, i.destinationPatterns};
 #if defined(FAKE_HUGE_COUNT)
   // Every interface a format of its own, none of them ver 1.0.
   out->sourceVersion = 0x1000 + static_cast<std::uint32_t>(index);

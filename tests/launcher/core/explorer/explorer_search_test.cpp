@@ -277,7 +277,6 @@ TEST(ExplorerSearchLimit, MoreResultsThanTheLimit) {
   EXPECT_EQ(firstTen, all);
 }
 
-
 // The in-memory tree: what is read, and when.
 class ExplorerSearchFake : public ::testing::Test {
  protected:
@@ -557,8 +556,7 @@ TEST(ExplorerSearchStress, ABusyWindowReadsEachFolderOnce) {
       search.setPollSlice(std::chrono::microseconds(0));
       search.setRoot(u"/stress/root");
       search.setFilter(u"1234intarg");
-      ASSERT_STREQ(nameOf(settle(search)), "complete")
-          << "budget " << budget << ", run " << run;
+      ASSERT_STREQ(nameOf(settle(search)), "complete") << "budget " << budget << ", run " << run;
       EXPECT_EQ(shown(search), (Texts{u"Folder number 1234/inner/target.txt"}))
           << "budget " << budget << ", run " << run;
       const int reads = source->totalReads() - before;

@@ -370,8 +370,7 @@ TEST(ListingWorker, ACancelDropsQueuedListRequests) {
   auto answer = f.next();
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->tag, 0u);
-  while (f.next(300ms)) {
-  }
+  while (f.next(300ms)) {}
   for (std::uint32_t t = firstQueued; t < tag; ++t) {
     EXPECT_EQ(f.source->reads(pathOf(t)), 0) << "request " << t;
   }

@@ -36,7 +36,8 @@ TEST(CommandProposalTest, NameIsTheLastPartOfThePath) {
       {u"notepad", u"notepad"},
       {u"", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(proposedName(c.path), c.name) << test_support::toUtf8(c.path);
+  for (const auto& c : cases)
+    EXPECT_EQ(proposedName(c.path), c.name) << test_support::toUtf8(c.path);
 }
 
 TEST(CommandProposalTest, UrlsBaseNamesAndLettersInOrder) {
@@ -64,15 +65,16 @@ TEST(CommandProposalTest, UrlsBaseNamesAndLettersInOrder) {
 TEST(CommandProposalTest, ProgramWithDescriptionsAndComments) {
   CountingReader version;
   version.answer = std::vector<VersionStrings>{
-      {u"writer tool", u""},            // holds "writer": selected for now
+      {u"writer tool", u""},  // holds "writer": selected for now
       {u"", u"最初のコメント"},
       {u"Something else", u"二番目"},
-      {u"the writer, again", u""},      // holds it too, later: wins
+      {u"the writer, again", u""},  // holds it too, later: wins
   };
   const CommandProposal p = proposeCommand(u"C:\\bin\\writer32.EXE", version.reader());
   EXPECT_EQ(version.asked, std::vector<std::u16string>{u"C:\\bin\\writer32.EXE"});
-  EXPECT_EQ(p.keywordChoices, (std::vector<std::u16string>{u"writer32.EXE", u"writer tool",
-                                                           u"Something else", u"the writer, again"}));
+  EXPECT_EQ(p.keywordChoices,
+            (std::vector<std::u16string>{u"writer32.EXE", u"writer tool", u"Something else",
+                                         u"the writer, again"}));
   EXPECT_EQ(p.keywordSelection, 3);
   EXPECT_EQ(p.command.keyword, u"the writer, again");
   EXPECT_EQ(p.commentChoices, (std::vector<std::u16string>{u"最初のコメント", u"二番目"}));
@@ -107,10 +109,10 @@ TEST(CommandProposalTest, NoVersionLookupForAnythingButAProgram) {
     std::u16string path;
     std::u16string keyword;
   } cases[] = {
-      {u"C:\\.exe", u".exe"},                                // fewer than five characters
-      {u"http://example.com/setup.exe", u"setup.exe"},       // a URL
-      {u"C:\\Data\\", u"Data"},                              // a folder
-      {u"C:\\Docs\\memo.txt", u"memo.txt"},                  // a document
+      {u"C:\\.exe", u".exe"},                           // fewer than five characters
+      {u"http://example.com/setup.exe", u"setup.exe"},  // a URL
+      {u"C:\\Data\\", u"Data"},                         // a folder
+      {u"C:\\Docs\\memo.txt", u"memo.txt"},             // a document
       {u"C:\\Docs\\exe", u"exe"},
   };
   for (const auto& c : cases) {

@@ -26,24 +26,33 @@ std::string utf16le(std::u16string_view text) {
   return out;
 }
 
-const std::uint8_t* data(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+const std::uint8_t* data(const std::string& s) {
+  return reinterpret_cast<const std::uint8_t*>(s.data());
+}
 
 TEST(DragPayloadTest, DrivesAndNetworkPathsDragAsFiles) {
   const struct {
     std::u16string path;
     DragDataKind kind;
   } cases[] = {
-      {u"C:\\a.txt", DragDataKind::file},      {u"c:", DragDataKind::file},
-      {u"C:/Data/x", DragDataKind::file},      {u"\\\\server\\share", DragDataKind::file},
-      {u"http://example.com/", DragDataKind::url}, {u"notepad", DragDataKind::url},
+      {u"C:\\a.txt", DragDataKind::file},
+      {u"c:", DragDataKind::file},
+      {u"C:/Data/x", DragDataKind::file},
+      {u"\\\\server\\share", DragDataKind::file},
+      {u"http://example.com/", DragDataKind::url},
+      {u"notepad", DragDataKind::url},
       {u"C", DragDataKind::url},
       // Explorer mode's rows under a share keep their "/" separators: the
       // same network files as for the row icons.
-      {u"//server/share", DragDataKind::file}, {u"//server/share/dir/a.txt", DragDataKind::file},
-      {u"\\\\server/share", DragDataKind::file}, {u"/usr/bin", DragDataKind::url},
-      {u"", DragDataKind::url},                {u"1:\\x", DragDataKind::url},
+      {u"//server/share", DragDataKind::file},
+      {u"//server/share/dir/a.txt", DragDataKind::file},
+      {u"\\\\server/share", DragDataKind::file},
+      {u"/usr/bin", DragDataKind::url},
+      {u"", DragDataKind::url},
+      {u"1:\\x", DragDataKind::url},
   };
-  for (const auto& c : cases) EXPECT_EQ(dragKindFor(c.path), c.kind) << test_support::toUtf8(c.path);
+  for (const auto& c : cases)
+    EXPECT_EQ(dragKindFor(c.path), c.kind) << test_support::toUtf8(c.path);
 }
 
 TEST(DragPayloadTest, FormatsOfAPath) {
@@ -105,10 +114,18 @@ TEST(DropEffectTest, FormatsAndEffectMapping) {
   const struct {
     std::uint32_t wanted, allowed, answer;
   } cases[] = {
-      {copy, copy | move | link, copy}, {copy, move | link, move}, {copy, link, link},
-      {copy, none, none},               {move, move, move},        {move, copy | link, copy},
-      {move, link, link},               {move, none, none},        {none, copy, none},
-      {link, link, link},               {link, copy, none},        {copy | move, copy, none},
+      {copy, copy | move | link, copy},
+      {copy, move | link, move},
+      {copy, link, link},
+      {copy, none, none},
+      {move, move, move},
+      {move, copy | link, copy},
+      {move, link, link},
+      {move, none, none},
+      {none, copy, none},
+      {link, link, link},
+      {link, copy, none},
+      {copy | move, copy, none},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mapDropEffect(c.wanted, c.allowed), c.answer) << c.wanted << " of " << c.allowed;

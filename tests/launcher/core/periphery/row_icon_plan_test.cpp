@@ -78,8 +78,8 @@ TEST(RowIconPlanTest, WithoutTheSettingNothingIsProbedAndEverythingAsked) {
   FakeProbe probe;
   probe.powered = {{u'd', false}};
   DrivePowerCache cache(probe);
-  for (const std::u16string path : {u"D:/Tools/app.exe", u"\\\\server\\share\\a.txt",
-                                    u"http://example.com/", u"notepad"}) {
+  for (const std::u16string path :
+       {u"D:/Tools/app.exe", u"\\\\server\\share\\a.txt", u"http://example.com/", u"notepad"}) {
     const RowIconPlan plan = planRowIcon(path, false, cache);
     EXPECT_TRUE(plan.askFile) << test_support::toUtf8(path);
     EXPECT_FALSE(plan.standIn) << test_support::toUtf8(path);
@@ -100,11 +100,13 @@ TEST(RowIconPlanTest, SleepingDrivesAndNetworkPathsGetTheTypeIcon) {
       {u"D:/Tools/app.exe", false, u"D:\\Tools\\app.exe", u"D:/Tools/app.exe"},
       {u"d:\\x.txt", false, u"d:\\x.txt", u"d:\\x.txt"},
       {u"C:/Tools/app.exe", true, u"C:\\Tools\\app.exe", u"C:/Tools/app.exe"},
-      {u"\\\\server\\share\\a.txt", false, u"\\\\server\\share\\a.txt", u"\\\\server\\share\\a.txt"},
+      {u"\\\\server\\share\\a.txt", false, u"\\\\server\\share\\a.txt",
+       u"\\\\server\\share\\a.txt"},
       {u"//server/share/a.txt", false, u"\\\\server\\share\\a.txt", u"//server/share/a.txt"},
       {u"http://example.com/", true, u"http:\\\\example.com\\", u"dummy.html"},
       {u"https://example.com/", true, u"https:\\\\example.com\\", u"dummy.html"},
-      {u"HTTP://example.com/x.htm", true, u"HTTP:\\\\example.com\\x.htm", u"HTTP://example.com/x.htm"},
+      {u"HTTP://example.com/x.htm", true, u"HTTP:\\\\example.com\\x.htm",
+       u"HTTP://example.com/x.htm"},
       {u"mailto:someone@example.com", true, u"mailto:someone@example.com", u"dummy.eml"},
       {u"notepad", true, u"notepad", u"notepad"},
   };

@@ -98,16 +98,17 @@ TEST_F(SettingsFlowTest, WithoutAHotkeyNothingIsUnregisteredOrRegistered) {
 }
 
 TEST_F(SettingsFlowTest, SwitchingTheHotkeyOffRegistersNone) {
-  host.showings = {{[](SettingsSheetValues& v) { v.keys.hotkeyCheck = 0; }, SheetOutcome::confirmed}};
+  host.showings = {
+      {[](SettingsSheetValues& v) { v.keys.hotkeyCheck = 0; }, SheetOutcome::confirmed}};
   runSettingsFlow(setting, host);
   EXPECT_EQ(host.calls, (Calls{"unregister", "sheet", "apply", "update"}));
   EXPECT_FALSE(setting.hotkeyEnable);
 }
 
 TEST_F(SettingsFlowTest, TakenHotkeyRetryShowsTheEnteredValuesAgain) {
-  host.showings = {{newHotkeyAndLimit, SheetOutcome::confirmed},
-                   {[](SettingsSheetValues& v) { v.keys.hotkey.keyCode = 0x4C; },
-                    SheetOutcome::confirmed}};
+  host.showings = {
+      {newHotkeyAndLimit, SheetOutcome::confirmed},
+      {[](SettingsSheetValues& v) { v.keys.hotkey.keyCode = 0x4C; }, SheetOutcome::confirmed}};
   host.registerAnswers = {false, true};
   host.retryAnswers = {true};
   runSettingsFlow(setting, host);
@@ -126,8 +127,7 @@ TEST_F(SettingsFlowTest, TakenHotkeyRetryThenCancelKeepsTheFailedValues) {
   host.registerAnswers = {false};
   host.retryAnswers = {true};
   runSettingsFlow(setting, host);
-  EXPECT_EQ(host.calls,
-            (Calls{"unregister", "sheet", "apply", "register 75", "ask", "sheet"}));
+  EXPECT_EQ(host.calls, (Calls{"unregister", "sheet", "apply", "register 75", "ask", "sheet"}));
   EXPECT_EQ(setting.maxResult, 25u);
   EXPECT_EQ(setting.hotkeyId.keyCode, 0x4Bu);
   EXPECT_TRUE(setting.hotkeyEnable);

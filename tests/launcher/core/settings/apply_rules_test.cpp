@@ -79,8 +79,8 @@ TEST(ApplyRulesTest, AutosaveScheduleKeepsEveryTimerPeriodBelowTheSystemLimit) {
     std::uint32_t minutes, periodMs, tickTarget;
   };
   for (const Case c : {Case{1, 60000, 1}, Case{30, 1800000, 1}, Case{35791, 2147460000u, 1},
-                       Case{35792, 60000, 35792}, Case{71582, 60000, 71582}, Case{100000, 60000, 100000},
-                       Case{0xFFFFFFFFu, 60000, 0xFFFFFFFFu}}) {
+                       Case{35792, 60000, 35792}, Case{71582, 60000, 71582},
+                       Case{100000, 60000, 100000}, Case{0xFFFFFFFFu, 60000, 0xFFFFFFFFu}}) {
     const AutosaveSchedule s = autosaveScheduleFor(c.minutes);
     EXPECT_EQ(s.periodMs, c.periodMs) << c.minutes;
     EXPECT_EQ(s.tickTarget, c.tickTarget) << c.minutes;

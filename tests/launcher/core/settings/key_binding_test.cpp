@@ -37,12 +37,14 @@ TEST(OperationTest, NamesRoundTripAndRejectAnythingElse) {
 TEST(OperationTest, ScopesFollowTheModes) {
   EXPECT_TRUE(operationAppliesIn(Operation::StepExplorerMode, false));
   EXPECT_FALSE(operationAppliesIn(Operation::StepExplorerMode, true));
-  for (const Operation op : {Operation::StepCommandLauncherMode, Operation::AddCommand, Operation::Reload}) {
+  for (const Operation op :
+       {Operation::StepCommandLauncherMode, Operation::AddCommand, Operation::Reload}) {
     EXPECT_TRUE(operationAppliesIn(op, true));
     EXPECT_FALSE(operationAppliesIn(op, false));
   }
-  for (const Operation op : {Operation::StepIn, Operation::StepOut, Operation::OpenItem, Operation::OpenItemFolder,
-                             Operation::ExplorerItemFolder, Operation::SendToFileDialog}) {
+  for (const Operation op :
+       {Operation::StepIn, Operation::StepOut, Operation::OpenItem, Operation::OpenItemFolder,
+        Operation::ExplorerItemFolder, Operation::SendToFileDialog}) {
     EXPECT_TRUE(operationAppliesIn(op, true));
     EXPECT_TRUE(operationAppliesIn(op, false));
   }

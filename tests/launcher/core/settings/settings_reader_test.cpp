@@ -44,21 +44,21 @@ TEST(SettingsReaderTest, RootIsFoundBehindOtherTopLevelElementsWithOrWithoutTheB
 }
 
 TEST(SettingsReaderTest, KeysInAnyOrderUnknownOnesSkippedTheLaterOfTwoWins) {
-  const AppSetting s = read(inRoot(
-      u"<windowPosition x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/>"
-      u"<autoSave_Time value=\"5\"/>"
-      u"<unknown value=\"1\"><maxResult value=\"99\"/></unknown>"
-      u"<showTaskIcon value=\"false\"/>"
-      u"<maxResult value=\"6\"/>"
-      u"<explorerMode_MaxMemory value=\"4096\"/>"
-      u"<maxResult value=\"7\">text<maxResult value=\"98\"/></maxResult>"
-      u"<autoSave_Enable_Time value=\"true\"/>"
-      u"<autoSave_Enable_AddCommand value=\"true\"/>"
-      u"<autoSave_Enable_ExecuteCommand value=\"true\"/>"
-      u"<noLoadIcon_SuspendDisk value=\"true\"/>"
-      u"<keyCustomizeEnable value=\"true\"/>"
-      u"<hotkeyEnable value=\"false\"/>"
-      u"<explorerMode_MaxDepth value=\"8\"/>"));
+  const AppSetting s =
+      read(inRoot(u"<windowPosition x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/>"
+                  u"<autoSave_Time value=\"5\"/>"
+                  u"<unknown value=\"1\"><maxResult value=\"99\"/></unknown>"
+                  u"<showTaskIcon value=\"false\"/>"
+                  u"<maxResult value=\"6\"/>"
+                  u"<explorerMode_MaxMemory value=\"4096\"/>"
+                  u"<maxResult value=\"7\">text<maxResult value=\"98\"/></maxResult>"
+                  u"<autoSave_Enable_Time value=\"true\"/>"
+                  u"<autoSave_Enable_AddCommand value=\"true\"/>"
+                  u"<autoSave_Enable_ExecuteCommand value=\"true\"/>"
+                  u"<noLoadIcon_SuspendDisk value=\"true\"/>"
+                  u"<keyCustomizeEnable value=\"true\"/>"
+                  u"<hotkeyEnable value=\"false\"/>"
+                  u"<explorerMode_MaxDepth value=\"8\"/>"));
   EXPECT_EQ(s.windowPosition, (SettingRect{1, 2, 3, 4}));
   EXPECT_EQ(s.autoSave_Time, 5u);
   EXPECT_FALSE(s.showTaskIcon);
@@ -78,7 +78,8 @@ TEST(SettingsReaderTest, ValueAttributeIsLookedForAmongTheOthers) {
   EXPECT_EQ(read(inRoot(u"<maxResult value=\"5\" value=\"6\"/>")).maxResult, 5u);
   // No attribute of that exact name: the key keeps its value.
   for (const std::u16string_view children :
-       {u"<maxResult/>", u"<maxResult Value=\"5\"/>", u"<maxResult value =\"5\"/>", u"<maxResult></maxResult>"}) {
+       {u"<maxResult/>", u"<maxResult Value=\"5\"/>", u"<maxResult value =\"5\"/>",
+        u"<maxResult></maxResult>"}) {
     EXPECT_EQ(read(inRoot(children)).maxResult, 10u);
   }
 }
@@ -90,7 +91,8 @@ TEST(SettingsReaderTest, NumberAndFlagTexts) {
   };
   for (const Case c : {Case{u"-1", 0xFFFFFFFFu}, Case{u" 12 ", 12}, Case{u"", 0}, Case{u"+7", 7},
                        Case{u"\t4294967295", 0xFFFFFFFFu}, Case{u"007", 7}}) {
-    EXPECT_EQ(read(inRoot(u"<maxResult value=\"" + std::u16string(c.text) + u"\"/>")).maxResult, c.value);
+    EXPECT_EQ(read(inRoot(u"<maxResult value=\"" + std::u16string(c.text) + u"\"/>")).maxResult,
+              c.value);
   }
   EXPECT_EQ(read(inRoot(u"<explorerMode_MaxDepth value=\"-2\"/>")).explorerMode_MaxDepth, -2);
   EXPECT_FALSE(read(inRoot(u"<showTaskIcon value=\" false\r\n\"/>")).showTaskIcon);
@@ -98,7 +100,8 @@ TEST(SettingsReaderTest, NumberAndFlagTexts) {
 }
 
 TEST(SettingsReaderTest, HotkeyAttributesInAnyOrderUnknownSkippedAbsentKept) {
-  const AppSetting s = read(inRoot(u"<hotkeyId modAlt=\"true\" foo=\"bar\" keyCode=\"65\"></hotkeyId>"));
+  const AppSetting s =
+      read(inRoot(u"<hotkeyId modAlt=\"true\" foo=\"bar\" keyCode=\"65\"></hotkeyId>"));
   EXPECT_EQ(s.hotkeyId.keyCode, 65u);
   EXPECT_TRUE(s.hotkeyId.modAlt);
   EXPECT_TRUE(s.hotkeyId.modCtrl);   // default, absent
@@ -111,17 +114,20 @@ TEST(SettingsReaderTest, HotkeyAttributesInAnyOrderUnknownSkippedAbsentKept) {
 TEST(SettingsReaderTest, KeyListAbsentEmptyOrWithOtherChildren) {
   EXPECT_EQ(read(inRoot(u"<maxResult value=\"3\"/>")).keyCustomize, builtInKeyTable());
   for (const std::u16string_view children :
-       {u"<keyCustomize/>", u"<keyCustomize></keyCustomize>", u"<keyCustomize a=\"1\"><other/>text</keyCustomize>"}) {
-    const AppSetting s = read(inRoot(u"<keyCustomizeEnable value=\"true\"/>" + std::u16string(children)));
+       {u"<keyCustomize/>", u"<keyCustomize></keyCustomize>",
+        u"<keyCustomize a=\"1\"><other/>text</keyCustomize>"}) {
+    const AppSetting s =
+        read(inRoot(u"<keyCustomizeEnable value=\"true\"/>" + std::u16string(children)));
     EXPECT_TRUE(s.keyCustomize.empty());
   }
-  const AppSetting s = read(inRoot(
-      u"<keyCustomize>"
-      u"<item opType=\"Reload\" modWin=\"true\" keyCode=\"116\" extra=\"1\"/>"
-      u"<other keyCode=\"1\" opType=\"StepIn\"/>"
-      u"<item keyCode=\"9\" modShift=\"true\" modAlt=\"true\" modCtrl=\"true\" modWin=\"false\" opType=\"StepOut\">"
-      u"<item keyCode=\"7\"/></item>"
-      u"</keyCustomize>"));
+  const AppSetting s =
+      read(inRoot(u"<keyCustomize>"
+                  u"<item opType=\"Reload\" modWin=\"true\" keyCode=\"116\" extra=\"1\"/>"
+                  u"<other keyCode=\"1\" opType=\"StepIn\"/>"
+                  u"<item keyCode=\"9\" modShift=\"true\" modAlt=\"true\" modCtrl=\"true\" "
+                  u"modWin=\"false\" opType=\"StepOut\">"
+                  u"<item keyCode=\"7\"/></item>"
+                  u"</keyCustomize>"));
   const std::vector<KeyBinding> expected = {
       {KeyStroke{false, false, false, true, 116}, Operation::Reload},
       {KeyStroke{true, true, true, false, 9}, Operation::StepOut},
@@ -130,19 +136,23 @@ TEST(SettingsReaderTest, KeyListAbsentEmptyOrWithOtherChildren) {
 }
 
 TEST(SettingsReaderTest, ItemAttributesThatAreAbsentReadAsZero) {
-  const AppSetting s = read(inRoot(u"<keyCustomize><item/><item modCtrl=\"true\"/><item keyCode=\"13\"/></keyCustomize>"));
+  const AppSetting s = read(inRoot(
+      u"<keyCustomize><item/><item modCtrl=\"true\"/><item keyCode=\"13\"/></keyCustomize>"));
   ASSERT_EQ(s.keyCustomize.size(), 3u);
   EXPECT_EQ(s.keyCustomize[0], KeyBinding{});
   EXPECT_EQ(s.keyCustomize[0].opType, Operation::StepExplorerMode);
-  EXPECT_EQ(s.keyCustomize[1], (KeyBinding{KeyStroke{false, true, false, false, 0}, Operation::StepExplorerMode}));
-  EXPECT_EQ(s.keyCustomize[2], (KeyBinding{KeyStroke{false, false, false, false, 13}, Operation::StepExplorerMode}));
+  EXPECT_EQ(s.keyCustomize[1],
+            (KeyBinding{KeyStroke{false, true, false, false, 0}, Operation::StepExplorerMode}));
+  EXPECT_EQ(s.keyCustomize[2],
+            (KeyBinding{KeyStroke{false, false, false, false, 13}, Operation::StepExplorerMode}));
   // Without a key code a binding never fires.
   EXPECT_EQ(findBinding(s.keyCustomize, KeyStroke{false, true, false, false, 0}, false), nullptr);
 }
 
 TEST(SettingsReaderTest, WindowPositionCornersInOrderWithOthersBetween) {
   const AppSetting s =
-      read(inRoot(u"<windowPosition a=\"1\" x1=\"-5\" b=\"\" y1=\" 6\" x2=\"+7\" y2=\"-2147483648\" y1=\"x\"/>"));
+      read(inRoot(u"<windowPosition a=\"1\" x1=\"-5\" b=\"\" y1=\" 6\" x2=\"+7\" "
+                  u"y2=\"-2147483648\" y1=\"x\"/>"));
   EXPECT_EQ(s.windowPosition, (SettingRect{-5, 6, 7, -2147483647 - 1}));
 }
 
@@ -174,7 +184,8 @@ TEST(SettingsReaderTest, FormatErrorsStopReadingAndKeepWhatWasRead) {
       {u"<maxResult value=\"7\"></other>", ErrorKind::BadUsage,
        u"要素 \"other\" から抜けようとしていますが、現在の要素は \"maxResult\" です。"},
       {u"<-x>", ErrorKind::BadFormat, u"要素名が不正です。"},
-      {u"<hotkeyId keyCode=\"1\" /x>", ErrorKind::BadFormat, u"不正な位置に文字 '/' がありました。"},
+      {u"<hotkeyId keyCode=\"1\" /x>", ErrorKind::BadFormat,
+       u"不正な位置に文字 '/' がありました。"},
   };
   for (const Case& c : cases) {
     const std::u16string document = inRoot(u"<maxResult value=\"7\"/>" + std::u16string(c.bad) +

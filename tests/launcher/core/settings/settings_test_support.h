@@ -24,7 +24,9 @@ inline std::u16string utf16Text(std::string_view bytes) { return test_support::f
 // Every persisted value of the record, as the settings file writes them: two
 // records compare equal here exactly when samePersistedValues() says so, and
 // a failing comparison shows the values.
-inline std::u16string persisted(const AppSetting& setting) { return utf16Text(settingsBytes(setting)); }
+inline std::u16string persisted(const AppSetting& setting) {
+  return utf16Text(settingsBytes(setting));
+}
 
 inline void readDocument(std::u16string_view document, AppSetting& setting) {
   tansy::MemoryInputStream bytes(utf16Bytes(document));

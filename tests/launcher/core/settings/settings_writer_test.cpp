@@ -19,8 +19,8 @@
 
 namespace {
 
-using settings_test::utf16Bytes;
 using settings_test::persisted;
+using settings_test::utf16Bytes;
 using settings_test::utf16Text;
 using test_support::TempDir;
 
@@ -61,18 +61,28 @@ TEST(SettingsWriterTest, DefaultDocumentByteForByte) {
       u"\n\t<explorerMode_MaxDepth value=\"3\"/>"
       u"\n\t<explorerMode_MaxMemory value=\"2097152\"/>"
       u"\n\t<hotkeyEnable value=\"true\"/>"
-      u"\n\t<hotkeyId keyCode=\"83\" modShift=\"true\" modAlt=\"false\" modCtrl=\"true\" modWin=\"false\"/>"
+      u"\n\t<hotkeyId keyCode=\"83\" modShift=\"true\" modAlt=\"false\" modCtrl=\"true\" "
+      u"modWin=\"false\"/>"
       u"\n\t<keyCustomizeEnable value=\"false\"/>"
       u"\n\t<keyCustomize>"
-      u"\n\t\t<item keyCode=\"13\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"OpenItem\"/>"
-      u"\n\t\t<item keyCode=\"13\" modShift=\"true\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"OpenItemFolder\"/>"
-      u"\n\t\t<item keyCode=\"13\" modShift=\"false\" modAlt=\"false\" modCtrl=\"true\" modWin=\"false\" opType=\"SendToFileDialog\"/>"
-      u"\n\t\t<item keyCode=\"9\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"StepExplorerMode\"/>"
-      u"\n\t\t<item keyCode=\"9\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"StepCommandLauncherMode\"/>"
-      u"\n\t\t<item keyCode=\"8\" modShift=\"true\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"StepOut\"/>"
-      u"\n\t\t<item keyCode=\"240\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"StepIn\"/>"
-      u"\n\t\t<item keyCode=\"116\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" modWin=\"false\" opType=\"Reload\"/>"
-      u"\n\t\t<item keyCode=\"45\" modShift=\"false\" modAlt=\"false\" modCtrl=\"true\" modWin=\"false\" opType=\"AddCommand\"/>"
+      u"\n\t\t<item keyCode=\"13\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"OpenItem\"/>"
+      u"\n\t\t<item keyCode=\"13\" modShift=\"true\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"OpenItemFolder\"/>"
+      u"\n\t\t<item keyCode=\"13\" modShift=\"false\" modAlt=\"false\" modCtrl=\"true\" "
+      u"modWin=\"false\" opType=\"SendToFileDialog\"/>"
+      u"\n\t\t<item keyCode=\"9\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"StepExplorerMode\"/>"
+      u"\n\t\t<item keyCode=\"9\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"StepCommandLauncherMode\"/>"
+      u"\n\t\t<item keyCode=\"8\" modShift=\"true\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"StepOut\"/>"
+      u"\n\t\t<item keyCode=\"240\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"StepIn\"/>"
+      u"\n\t\t<item keyCode=\"116\" modShift=\"false\" modAlt=\"false\" modCtrl=\"false\" "
+      u"modWin=\"false\" opType=\"Reload\"/>"
+      u"\n\t\t<item keyCode=\"45\" modShift=\"false\" modAlt=\"false\" modCtrl=\"true\" "
+      u"modWin=\"false\" opType=\"AddCommand\"/>"
       u"\n\t</keyCustomize>"
       u"\n\t<showTaskIcon value=\"true\"/>"
       u"\n\t<noLoadIcon_SuspendDisk value=\"false\"/>"
@@ -86,7 +96,8 @@ TEST(SettingsWriterTest, DefaultDocumentByteForByte) {
   EXPECT_EQ(bytes, utf16Bytes(expected)) << test_support::toUtf8(utf16Text(bytes));
 }
 
-TEST(SettingsWriterTest, NumbersAsThirtyTwoBitPatternsEmptyListOnOneLineUnknownOperationAsValueZero) {
+TEST(SettingsWriterTest,
+     NumbersAsThirtyTwoBitPatternsEmptyListOnOneLineUnknownOperationAsValueZero) {
   AppSetting s = unusual();
   s.keyCustomize.clear();
   const std::u16string text = utf16Text(settingsBytes(s).substr(2));
@@ -153,7 +164,8 @@ TEST(SettingsFileTest, SavingDoesNotCreateTheFolder) {
 }
 
 TEST(SettingsPathTest, UserDataFolderOfTheProgramFolder) {
-  EXPECT_EQ(tansy::userDataFolderFor(u"C:/Tools/Ruvo", u"山田 太郎"), u"C:/Tools/Ruvo/UserData/山田 太郎");
+  EXPECT_EQ(tansy::userDataFolderFor(u"C:/Tools/Ruvo", u"山田 太郎"),
+            u"C:/Tools/Ruvo/UserData/山田 太郎");
   const std::u16string path = settingsFilePath();
   EXPECT_NE(path.find(u"/UserData/"), std::u16string::npos);
   EXPECT_EQ(path.substr(path.size() - kSettingsFileName.size()), kSettingsFileName);

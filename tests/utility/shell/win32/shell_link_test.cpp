@@ -20,7 +20,9 @@ bool runsUnderWine() {
 
 class ShellLinkTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
   void TearDown() override { CoUninitialize(); }
 
   test_support::TempDir dir_;
@@ -77,7 +79,8 @@ TEST_F(ShellLinkTest, FailuresThrowTheirTexts) {
   }
   const std::u16string garbage = dir_.writeFile(u"garbage.lnk", "not a shortcut at all");
   EXPECT_THROW(link.load(garbage), Exception);
-  const auto e = test_support::thrownBy<Exception>([&] { link.save(dir_.file(u"missing-folder/x.lnk")); });
+  const auto e =
+      test_support::thrownBy<Exception>([&] { link.save(dir_.file(u"missing-folder/x.lnk")); });
   ASSERT_TRUE(e);
   EXPECT_EQ(e->message(), u"ショートカットファイルの書き込みに失敗しました。");
 }

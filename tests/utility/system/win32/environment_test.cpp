@@ -12,7 +12,8 @@
 namespace tansy {
 namespace {
 
-const wchar_t* const machineKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+const wchar_t* const machineKey =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 const wchar_t* const userKey = L"Environment";
 
 struct RegistryValue {
@@ -61,15 +62,16 @@ void deleteValue(HKEY root, const wchar_t* key, const wchar_t* name) {
 
 std::optional<std::wstring> variable(const wchar_t* name) {
   std::vector<wchar_t> buffer(32768);
-  const DWORD length = GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+  const DWORD length =
+      GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
   return std::wstring(buffer.data(), length);
 }
 
 std::wstring expanded(const std::wstring& text) {
   std::vector<wchar_t> buffer(32768);
-  const DWORD length = ExpandEnvironmentStringsW(text.c_str(), buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()));
+  const DWORD length =
+      ExpandEnvironmentStringsW(text.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
   return std::wstring(buffer.data(), length ? length - 1 : 0);
 }
 
@@ -141,7 +143,8 @@ TEST_F(EnvironmentRefreshTest, RebuildsMachineThenUserVariables) {
   // One name per variable, even when both places define it.
   EXPECT_EQ(std::count(names.begin(), names.end(), u"RUVO_TEST_BOTH"), 1);
 
-  const std::optional<RegistryValue> machinePath = readValue(HKEY_LOCAL_MACHINE, machineKey, L"Path");
+  const std::optional<RegistryValue> machinePath =
+      readValue(HKEY_LOCAL_MACHINE, machineKey, L"Path");
   ASSERT_TRUE(machinePath);
   EXPECT_EQ(variable(L"Path"), expanded(textOf(*machinePath)) + L";C:\\ruvo-user-path");
 

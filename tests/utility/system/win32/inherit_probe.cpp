@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 100;
-  const HANDLE event = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
+  const HANDLE event =
+      reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
   return SetEvent(event) ? 0 : 1;
 }

@@ -45,7 +45,8 @@ TEST(VersionInfoTest, ReadsStringsOfTheTranslation) {
 TEST(VersionInfoTest, FileWithoutResourceThrows) {
   EXPECT_THROW(VersionInfo(helperProgram(u"tansy_system_test_child")), WinApiError);
   test_support::TempDir dir;
-  const auto e = test_support::thrownBy<WinApiError>([&] { VersionInfo info(dir.file(u"missing.exe")); });
+  const auto e =
+      test_support::thrownBy<WinApiError>([&] { VersionInfo info(dir.file(u"missing.exe")); });
   ASSERT_TRUE(e);
   EXPECT_EQ(e->detail(), u"");
   EXPECT_EQ(e->kind(), ErrorKind::FileNotFound);

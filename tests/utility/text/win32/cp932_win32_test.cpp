@@ -44,15 +44,16 @@ TEST(Cp932Windows, DecodesEverySequenceAsWindows) {
     const std::uint8_t bytes[2] = {std::uint8_t(single ? seq : seq >> 8), std::uint8_t(seq)};
     const int length = single ? 1 : 2;
     wchar_t theirs[4] = {};
-    const int theirCount = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS,
-                                               reinterpret_cast<const char*>(bytes), length, theirs, 4);
+    const int theirCount = MultiByteToWideChar(
+        932, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes), length, theirs, 4);
     char16_t ours[4] = {};
     const std::size_t ourCount = tansy::decodeCp932(bytes, std::size_t(length), ours);
-    const bool same = theirCount == 0
-                          ? ourCount == tansy::cp932Invalid
-                          : ourCount == std::size_t(theirCount) &&
-                                std::u16string(ours, ourCount) ==
-                                    std::u16string(reinterpret_cast<const char16_t*>(theirs), ourCount);
+    const bool same =
+        theirCount == 0
+            ? ourCount == tansy::cp932Invalid
+            : ourCount == std::size_t(theirCount) &&
+                  std::u16string(ours, ourCount) ==
+                      std::u16string(reinterpret_cast<const char16_t*>(theirs), ourCount);
     if (!same) {
       differences.add("bytes " + hex(single ? seq : seq & 0xFFFF) + ": Windows " +
                       (theirCount ? hex(theirs[0]) : "fails") + ", ours " +
@@ -99,12 +100,14 @@ TEST(Cp932Windows, EncodesEveryUnitAsWindowsWithoutBestFit) {
     bool same = theyConvert == weConvert;
     if (same && weConvert) {
       same = ourCount == std::size_t(theirCount) &&
-             std::string(reinterpret_cast<const char*>(ours), ourCount) == std::string(theirs, ourCount);
+             std::string(reinterpret_cast<const char*>(ours), ourCount) ==
+                 std::string(theirs, ourCount);
     }
     const bool expected = isEncodeDeviation(unit) ? theyConvert && !weConvert : same;
     if (!expected) {
       std::string line = "U+" + hex(unit) + ": Windows ";
-      line += theyConvert ? hex(std::uint8_t(theirs[0])) + (theirCount > 1 ? " " + hex(std::uint8_t(theirs[1])) : "")
+      line += theyConvert ? hex(std::uint8_t(theirs[0])) +
+                                (theirCount > 1 ? " " + hex(std::uint8_t(theirs[1])) : "")
                           : "fails";
       line += ", ours ";
       line += weConvert ? hex(ours[0]) + (ourCount > 1 ? " " + hex(ours[1]) : "") : "fails";

@@ -16,13 +16,58 @@
 namespace {
 
 const wchar_t* const texts[] = {
-    L"", L"   ", L"12 ", L"12a", L" \t\n+7", L"\x3000-12", L"\x00A0" L"5", L"\x2028" L"5", L"\x0085" L"5",
-    L"-1", L"- 1", L"+-1", L"--1", L"2147483647", L"2147483648", L"-2147483648", L"-2147483649",
-    L"4294967295", L"4294967296", L"-4294967295", L"-4294967296", L"99999999999999999999x",
-    L"0x1F", L"-0X1f", L"1F", L"0x", L"0xg", L"0x0x", L"0xFFFFFFFF", L"0x100000000", L"010", L"08",
-    L"0", L"-0", L"90", L"101", L"zZ", L"z", L"\xFF11\xFF12", L"\xFF10x1", L"\x0661\x0660",
-    L"\x0967\x1041\x1811\x17E1\x0E51", L"\x19D1", L"\xA621", L"\x0DE7", L"\xFF41", L"\x00B2",
-    L"\x2460", L"7\xFF15",
+    L"",
+    L"   ",
+    L"12 ",
+    L"12a",
+    L" \t\n+7",
+    L"\x3000-12",
+    L"\x00A0"
+    L"5",
+    L"\x2028"
+    L"5",
+    L"\x0085"
+    L"5",
+    L"-1",
+    L"- 1",
+    L"+-1",
+    L"--1",
+    L"2147483647",
+    L"2147483648",
+    L"-2147483648",
+    L"-2147483649",
+    L"4294967295",
+    L"4294967296",
+    L"-4294967295",
+    L"-4294967296",
+    L"99999999999999999999x",
+    L"0x1F",
+    L"-0X1f",
+    L"1F",
+    L"0x",
+    L"0xg",
+    L"0x0x",
+    L"0xFFFFFFFF",
+    L"0x100000000",
+    L"010",
+    L"08",
+    L"0",
+    L"-0",
+    L"90",
+    L"101",
+    L"zZ",
+    L"z",
+    L"\xFF11\xFF12",
+    L"\xFF10x1",
+    L"\x0661\x0660",
+    L"\x0967\x1041\x1811\x17E1\x0E51",
+    L"\x19D1",
+    L"\xA621",
+    L"\x0DE7",
+    L"\xFF41",
+    L"\x00B2",
+    L"\x2460",
+    L"7\xFF15",
 };
 
 const int radixes[] = {0, 2, 8, 10, 16, 36, 1, 37};
@@ -63,8 +108,10 @@ TEST(NumberParseWindows, AgreesWithTheRuntime) {
       // Known deviation of Wine: its wcstoul gives 1 for a negative number
       // too large in magnitude (Wine clamps a 64-bit parse to -ULONG_MAX and
       // negates). Windows' runtime, like ours, gives ULONG_MAX with ERANGE.
-      const bool wineNegativeOverflow = view.find(u'-') != view.npos && unsignedOverflow && unsignedValue == 1;
-      EXPECT_EQ(u.bits, wineNegativeOverflow ? 0xFFFFFFFFu : static_cast<std::uint32_t>(unsignedValue))
+      const bool wineNegativeOverflow =
+          view.find(u'-') != view.npos && unsignedOverflow && unsignedValue == 1;
+      EXPECT_EQ(u.bits,
+                wineNegativeOverflow ? 0xFFFFFFFFu : static_cast<std::uint32_t>(unsignedValue))
           << describe(text, radix);
       EXPECT_EQ(u.end, unsignedEnd) << describe(text, radix);
       EXPECT_EQ(u.overflow, unsignedOverflow) << describe(text, radix);
@@ -75,8 +122,13 @@ TEST(NumberParseWindows, AgreesWithTheRuntime) {
 
 TEST(NumberParseWindows, SixtyFourBitsAgreeWithTheRuntime) {
   ASSERT_NE(_wsetlocale(LC_ALL, L"japanese"), nullptr);
-  const wchar_t* const wide[] = {L"9223372036854775807", L"9223372036854775808", L"-9223372036854775808",
-                                 L"-9223372036854775809", L"18446744073709551616x", L"4294967809", L"-1"};
+  const wchar_t* const wide[] = {L"9223372036854775807",
+                                 L"9223372036854775808",
+                                 L"-9223372036854775808",
+                                 L"-9223372036854775809",
+                                 L"18446744073709551616x",
+                                 L"4294967809",
+                                 L"-1"};
   std::vector<const wchar_t*> all(std::begin(texts), std::end(texts));
   all.insert(all.end(), std::begin(wide), std::end(wide));
   for (const wchar_t* text : all) {
