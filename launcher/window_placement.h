@@ -3,11 +3,7 @@
 #define RUVO_LAUNCHER_WINDOW_PLACEMENT_H
 
 #include "launcher/core/settings/setting_rect.h"
-
-// Moves rect (without resizing it) so that it ends inside area on the right
-// and bottom, and then begins inside it on the left and top; a rectangle
-// larger than area keeps its left and top edges at area's.
-SettingRect shiftIntoArea(const SettingRect& rect, const SettingRect& area);
+#include "launcher/core/window_area.h"
 
 // shiftIntoArea() with the virtual screen, whose origin is negative when a
 // monitor stands left of or above the primary one; a rectangle that then

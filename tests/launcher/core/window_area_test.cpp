@@ -1,7 +1,7 @@
 // Fitting the stored rectangle into the screen area.
 #include <gtest/gtest.h>
 
-#include "launcher/window_placement.h"
+#include "launcher/core/window_area.h"
 
 namespace {
 
